@@ -1,0 +1,44 @@
+#include "lib/setup.h"
+
+#include "commands/settings/store_access.h"
+#include "lib/hotkey.h"
+#include "lib/tray.h"
+#include "lib/windows.h"
+
+namespace wordlark {
+
+namespace {
+
+std::string stored_hotkey(const AppHandle& app) {
+    auto store = store_load(app, open_settings_store(app));
+    if (!store)
+        return "CmdOrCtrl+Shift+Space";
+    auto value = (*store)->store_get("hotkey");
+    return value && value->is_string() ? value->get<std::string>() : "CmdOrCtrl+Shift+Space";
+}
+
+} // namespace
+
+Result<void> setup_app(const AppHandle& app) {
+    (void)app.windows().set_activation_policy(ActivationPolicy::Accessory);
+
+    TrayOptions tray{
+        .icon = tray_icon_image(app.context().default_window_icon),
+        .icon_is_template = false,
+        .tooltip = "Wordlark - AI Text Enhancement",
+        .menu = tray_menu_items(),
+        .on_menu_event = [app](const std::string& id) { on_tray_menu_event(app, id); },
+        .on_icon_event = [app](const TrayIconEvent& event) { on_tray_icon_event(app, event); },
+        .on_quit = nullptr,
+    };
+    if (auto created = app.tray().create_tray(std::move(tray)); !created)
+        return created;
+
+    if (auto floating = ensure_floating_window(app); !floating)
+        return floating;
+
+    (void)register_hotkey(app, stored_hotkey(app)); // a refused hotkey leaves the program without one
+    return {};
+}
+
+} // namespace wordlark

@@ -1,0 +1,68 @@
+#include "lib/windows.h"
+
+namespace wordlark {
+
+WindowOptions floating_window_options() {
+    return {.label = kFloatingLabel,
+            .page = "index.html#floating",
+            .title = "Wordlark",
+            .width = 360,
+            .height = 420,
+            .min_width = 300,
+            .min_height = 400,
+            .max_width = 800,
+            .max_height = 1000,
+            .visible = false,
+            .decorations = false,
+            .transparent = true,
+            .always_on_top = true,
+            .resizable = true,
+            .shadow = true,
+            .skip_taskbar = true};
+}
+
+WindowOptions settings_window_options() {
+    return {.label = kSettingsLabel,
+            .page = "index.html#settings",
+            .title = "Wordlark Settings",
+            .width = 700,
+            .height = 620,
+            .min_width = 500,
+            .min_height = 450,
+            .centered = true};
+}
+
+Result<void> ensure_floating_window(const AppHandle& app) {
+    auto& windows = app.windows();
+    if (windows.find_window(kFloatingLabel))
+        return {};
+    if (auto created = windows.create_window(floating_window_options()); !created)
+        return created;
+    (void)windows.watch_window_events(kFloatingLabel,
+                                      [app](WindowEvent event) { on_floating_window_event(app, event); });
+    return {};
+}
+
+void show_settings_window(const AppHandle& app) {
+    auto& windows = app.windows();
+    if (windows.find_window(kSettingsLabel)) {
+        (void)windows.unminimize_window(kSettingsLabel);
+        (void)windows.show_window(kSettingsLabel);
+        (void)windows.focus_window(kSettingsLabel);
+        return;
+    }
+    (void)windows.set_activation_policy(ActivationPolicy::Regular);
+    if (!windows.create_window(settings_window_options()))
+        return; // dropped: the application stays in regular mode without a settings window
+    (void)windows.watch_window_events(kSettingsLabel,
+                                      [app](WindowEvent event) { on_settings_window_event(app, event); });
+}
+
+void on_floating_window_event(const AppHandle&, WindowEvent) {}
+
+void on_settings_window_event(const AppHandle& app, WindowEvent event) {
+    if (event == WindowEvent::Destroyed)
+        (void)app.windows().set_activation_policy(ActivationPolicy::Accessory);
+}
+
+} // namespace wordlark

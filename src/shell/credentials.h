@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/result.h"
+
+namespace wordlark {
+
+// The system's credential store: secret values kept under a name. Safe from any thread.
+class Credentials {
+  public:
+    virtual ~Credentials() = default;
+    virtual bool available() = 0;
+    virtual Result<std::optional<std::string>> read_secret(const std::string& name) = 0;
+    virtual Result<void> store_secret(const std::string& name, const std::string& value) = 0;
+};
+
+} // namespace wordlark

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/result.h"
+
+namespace wordlark {
+
+// One call of an application command from a page.
+struct IpcCall {
+    std::string command;
+    nlohmann::json args = nlohmann::json::object(); // the argument object
+    bool bytes_payload = false;                       // the page sent raw bytes instead of an object
+    // For each argument key whose object value repeated a field name: the first repeated field.
+    std::map<std::string, std::string> duplicate_fields;
+    std::string window_label;
+    // Answers the call exactly once, with a reply or a rejection text. Safe from any thread.
+    std::function<void(Result<nlohmann::json>)> resolve;
+};
+
+// The IPC layer's answer to a name that is not an application command.
+inline Error command_not_found(const std::string& name) { return make_error("Command " + name + " not found"); }
+
+// Parses the page's message text {"cmd": name, "args": {...}} into a call; the error says what is wrong.
+Result<IpcCall> parse_ipc_message(const std::string& text);
+
+} // namespace wordlark

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/result.h"
+
+namespace wordlark {
+
+struct ProcessOutput {
+    int status = 0; // exit status, or 128 + signal number
+    std::string stdout_text;
+    std::string stderr_text;
+};
+
+// Child processes. A program name without a slash is looked up in the stand-in folders first, then on
+// PATH. Safe from any thread; the run calls block the calling task until the child ends.
+class Processes {
+  public:
+    explicit Processes(std::vector<std::filesystem::path> first_dirs);
+
+    std::optional<std::filesystem::path> find_program(const std::string& name) const;
+    Result<ProcessOutput> run_process_output(const std::string& program, const std::vector<std::string>& args);
+    // Awaited by the calling task like run_process_output; tasks are threads here, so this is the same call.
+    Result<ProcessOutput> run_process_output_async(const std::string& program,
+                                                   const std::vector<std::string>& args);
+    Result<void> spawn_process(const std::string& program, const std::vector<std::string>& args);
+
+  private:
+    std::vector<std::filesystem::path> m_first_dirs;
+};
+
+// The stand-in folders next to the running executable: build/libexec, or libexec/wordlark when installed.
+std::vector<std::filesystem::path> standin_dirs();
+
+} // namespace wordlark

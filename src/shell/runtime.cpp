@@ -1,0 +1,66 @@
+#include "shell/runtime.h"
+
+#include <thread>
+
+namespace wordlark {
+
+Runtime::Runtime(std::chrono::milliseconds idle_timeout) : m_idle_timeout(idle_timeout) {}
+
+Runtime::~Runtime() {
+    std::unique_lock lock(m_mutex);
+    m_stopping = true;
+    m_task_ready.notify_all();
+    m_changed.wait(lock, [this] { return m_workers == 0; });
+}
+
+void Runtime::spawn_task(std::function<void()> task) {
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(std::move(task));
+    if (m_idle >= m_queue.size()) {
+        m_task_ready.notify_one();
+        return;
+    }
+    ++m_workers;
+    std::thread([this] { worker_loop(); }).detach();
+}
+
+void Runtime::worker_loop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (m_queue.empty()) {
+            ++m_idle;
+            bool woke = m_task_ready.wait_for(lock, m_idle_timeout,
+                                              [this] { return !m_queue.empty() || m_stopping; });
+            --m_idle;
+            if (!woke || (m_queue.empty() && m_stopping))
+                break;
+            if (m_queue.empty())
+                continue;
+        }
+        auto task = std::move(m_queue.front());
+        m_queue.pop_front();
+        ++m_running;
+        lock.unlock();
+        task();
+        task = nullptr;
+        lock.lock();
+        --m_running;
+        m_changed.notify_all();
+    }
+    --m_workers;
+    m_changed.notify_all();
+}
+
+void Runtime::wait_idle() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_queue.empty() && m_running == 0; });
+}
+
+std::size_t Runtime::worker_count() const {
+    std::lock_guard lock(m_mutex);
+    return m_workers;
+}
+
+void sleep_for(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+} // namespace wordlark

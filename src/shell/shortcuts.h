@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "shell/result.h"
+
+namespace wordlark {
+
+enum class ShortcutState { Pressed, Released };
+
+// System-wide key combinations. The handler runs on the main thread. Safe from any thread.
+class Shortcuts {
+  public:
+    virtual ~Shortcuts() = default;
+    virtual Result<void> unregister_all() = 0;
+    // Parses an accelerator such as "CmdOrCtrl+Shift+Space" and grabs it; the error names what failed.
+    virtual Result<void> register_global_shortcut(const std::string& accelerator,
+                                                  std::function<void(ShortcutState)> handler) = 0;
+};
+
+} // namespace wordlark

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "shell/http.h"
+
+namespace wordlark {
+
+// A value behind its own mutex, locked for exactly one read or one write.
+template <class T> class Guarded {
+  public:
+    Guarded() = default;
+    explicit Guarded(T value) : m_value(std::move(value)) {}
+    T get() const {
+        std::lock_guard lock(m_mutex);
+        return m_value;
+    }
+    void set(T value) {
+        std::lock_guard lock(m_mutex);
+        m_value = std::move(value);
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    T m_value{};
+};
+
+// The one shared mutable state of the program.
+struct AppState {
+    explicit AppState(std::shared_ptr<HttpClient> client) : http_client(std::move(client)) {}
+
+    const std::shared_ptr<HttpClient> http_client;
+    Guarded<std::string> frontmost_app;
+    Guarded<std::string> saved_clipboard;
+    Guarded<bool> capture_in_progress;
+    Guarded<bool> accessibility_granted;
+};
+
+// The shared client: 45 s for the whole exchange, at most 4 idle connections per host; the client's
+// defaults when that cannot be built.
+std::shared_ptr<HttpClient> build_shared_http_client();
+
+} // namespace wordlark
