@@ -1,0 +1,3 @@
+export default function FloatingPopup() {
+  return <div className="h-full">Wordlark</div>;
+}

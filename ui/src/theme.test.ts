@@ -1,0 +1,42 @@
+import { describe, expect, it } from "vitest";
+import { adjustColor, hexToRgba, themePresets } from "./theme";
+
+describe("adjustColor", () => {
+  it.each([
+    ["#7c3aed", -10, "#7034d5"],
+    ["#7c3aed", 10, "#8840ff"],
+    ["#7c3aed", -20, "#632ebe"],
+    ["#050505", -10, "#050505"],
+    ["#ea580c", 10, "#ff610d"],
+    ["#7C3AED", 0, "#7c3aed"],
+    ["#ffffff", 50, "#ffffff"],
+    ["#808080", -100, "#000000"],
+    ["#0a0a0a", 5, "#0b0b0b"],
+  ])("(%s, %d) gives %s", (colour, percent, expected) => {
+    expect(adjustColor(colour, percent)).toBe(expected);
+  });
+});
+
+describe("hexToRgba", () => {
+  it.each([
+    ["#8b5cf6", 0.5, "rgba(139, 92, 246, 0.5)"],
+    ["#8b5cf6", 1, "rgba(139, 92, 246, 1)"],
+    ["#0ea5e9", 0.18, "rgba(14, 165, 233, 0.18)"],
+    ["#000000", 0, "rgba(0, 0, 0, 0)"],
+  ])("(%s, %d) gives %s", (colour, alpha, expected) => {
+    expect(hexToRgba(colour, alpha)).toBe(expected);
+  });
+});
+
+describe("themePresets", () => {
+  it("lists violet, ocean and sunset in order", () => {
+    expect(Object.keys(themePresets)).toEqual(["violet", "ocean", "sunset"]);
+    expect(themePresets.sunset).toEqual({
+      accent: "#f97316",
+      header: "#ea580c",
+      name: "Sunset",
+      gradientFrom: "#fb923c",
+      gradientTo: "#dc2626",
+    });
+  });
+});

@@ -1,0 +1,105 @@
+export interface CustomPrompt {
+  id: string;
+  label: string;
+  prompt: string;
+  icon?: string;
+  enabled: boolean;
+}
+
+export interface CustomSearchEngine {
+  id: string;
+  name: string;
+  url: string;
+  enabled: boolean;
+}
+
+export interface HistoryItem {
+  id: string;
+  timestamp: number;
+  inputText: string;
+  outputText: string;
+  actionLabel: string;
+  isFavorite: boolean;
+}
+
+export interface AddHistoryItemInput {
+  inputText: string;
+  outputText: string;
+  actionLabel: string;
+  isFavorite: boolean;
+}
+
+export interface AppSettings {
+  openaiKey?: string;
+  anthropicKey?: string;
+  defaultProvider?: string;
+  openaiModel?: string;
+  anthropicModel?: string;
+  hotkey?: string;
+  customPrompts?: CustomPrompt[];
+  outputMode?: string;
+  formattingMode?: string;
+  disabledBuiltIns?: string[];
+  customSearchEngines?: CustomSearchEngine[];
+  theme?: string;
+  history?: HistoryItem[];
+  favoriteActions?: string[];
+  autoEmbedLinks?: boolean;
+  customThemeColor?: string;
+  customHeaderColor?: string;
+  stickyTooltip?: boolean;
+  tooltipWidth?: number;
+  tooltipHeight?: number;
+  themePreset?: string;
+  [key: string]: unknown;
+}
+
+export interface AIRequest {
+  prompt: string;
+  text: string;
+  provider: string;
+  model?: string;
+}
+
+export interface AIResponse {
+  result: string;
+  error: string | null;
+}
+
+export interface SuccessReply {
+  success: boolean;
+  error?: string;
+}
+
+export interface SettingsFileReply {
+  success: boolean;
+  path?: string | null;
+  canceled?: boolean;
+  error?: string | null;
+}
+
+export interface UpdateInfo {
+  updateAvailable?: boolean;
+  currentVersion?: string;
+  latestVersion?: string;
+  changelog?: string;
+  downloadUrl?: string;
+  error?: string;
+}
+
+export interface SearchResult {
+  title: string;
+  url: string;
+  snippet: string;
+}
+
+export interface ExtractLinksResult {
+  result: string;
+  html?: string;
+  error?: string;
+}
+
+export interface OcrResult {
+  text: string;
+  error: string;
+}
