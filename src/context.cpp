@@ -71,8 +71,9 @@ const EmbeddedAsset* find_asset(const EmbeddedAssetTable& table, std::string_vie
 Result<std::string> decompress_asset(const EmbeddedAsset& asset) {
     std::string out(asset.size, '\0');
     std::size_t decoded = out.size();
-    auto status = BrotliDecoderDecompress(asset.brotli.size(), reinterpret_cast<const uint8_t*>(asset.brotli.data()),
-                                          &decoded, reinterpret_cast<uint8_t*>(out.data()));
+    auto status =
+        BrotliDecoderDecompress(asset.brotli.size(), reinterpret_cast<const uint8_t*>(asset.brotli.data()),
+                                &decoded, reinterpret_cast<uint8_t*>(out.data()));
     if (status != BROTLI_DECODER_RESULT_SUCCESS || decoded != asset.size)
         return make_error("the embedded file " + std::string(asset.key) + " is damaged");
     return out;

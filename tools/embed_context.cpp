@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
         << "        " << text("/deployment/supportUrl") << ",\n"
         << "        " << text("/deployment/defaultOpenaiKey") << ",\n"
         << "        " << cpp_string(capability) << ",\n    };\n    return config;\n}\n\n";
-    out << "const EmbeddedAssetTable& embedded_assets() {\n    static const EmbeddedAssetTable table{"
-        << seed << "ull, slots, assets, " << cpp_string(script_hash) << "};\n    return table;\n}\n\n";
+    out << "const EmbeddedAssetTable& embedded_assets() {\n    static const EmbeddedAssetTable table{" << seed
+        << "ull, slots, assets, " << cpp_string(script_hash) << "};\n    return table;\n}\n\n";
     out << "std::span<const std::uint8_t> embedded_window_icon_rgba() {\n"
         << "    return {window_icon, " << icon_bytes.size() << "};\n}\n\n} // namespace wordlark\n";
 

@@ -101,8 +101,8 @@ Result<Record> read_record(const nlohmann::json& value, const std::string& dupli
             if (i >= value.size()) {
                 if (fields[i].has_default)
                     continue;
-                return make_error("invalid length " + std::to_string(value.size()) + ", expected " + expected +
-                                  " with " + std::to_string(fields.size()) + " elements");
+                return make_error("invalid length " + std::to_string(value.size()) + ", expected " +
+                                  expected + " with " + std::to_string(fields.size()) + " elements");
             }
             if (auto read = fields[i].read(value[i], record); !read)
                 return read.error();

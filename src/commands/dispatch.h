@@ -28,9 +28,9 @@ bool invoke_handler(const AppHandle& app, IpcCall call);
 
 namespace detail {
 template <class... Args, std::size_t... I>
-Result<nlohmann::json> call_with_args(nlohmann::json (*body)(const AppHandle&, Args...), const AppHandle& app,
-                                      const IpcCall& call, const std::array<const char*, sizeof...(Args)>& keys,
-                                      std::index_sequence<I...>) {
+Result<nlohmann::json>
+call_with_args(nlohmann::json (*body)(const AppHandle&, Args...), const AppHandle& app, const IpcCall& call,
+               const std::array<const char*, sizeof...(Args)>& keys, std::index_sequence<I...>) {
     std::tuple<std::optional<std::decay_t<Args>>...> values;
     std::optional<Error> rejection;
     auto read_one = [&](auto& slot, const char* key) {
@@ -50,7 +50,8 @@ Result<nlohmann::json> call_with_args(nlohmann::json (*body)(const AppHandle&, A
 } // namespace detail
 
 // Binds a command body `json f(const AppHandle&, A1, A2, ...)` to the argument keys it reads, in order.
-template <class... Args, class... Keys> CommandRunner command(nlohmann::json (*body)(const AppHandle&, Args...), Keys... keys) {
+template <class... Args, class... Keys>
+CommandRunner command(nlohmann::json (*body)(const AppHandle&, Args...), Keys... keys) {
     static_assert(sizeof...(Args) == sizeof...(Keys), "one key for each argument");
     std::array<const char*, sizeof...(Args)> names{keys...};
     return [body, names](const AppHandle& app, const IpcCall& call) {

@@ -18,7 +18,9 @@ std::shared_ptr<HttpClient> HttpClient::build_default() {
     return std::shared_ptr<HttpClient>(new HttpClient(std::make_unique<Impl>()));
 }
 
-Result<HttpResponse> HttpClient::http_request(const HttpRequest&) { return make_error("HTTP is not built yet"); }
+Result<HttpResponse> HttpClient::http_request(const HttpRequest&) {
+    return make_error("HTTP is not built yet");
+}
 
 Result<nlohmann::json> http_read_json(const HttpResponse& response) {
     auto value = nlohmann::json::parse(response.body, nullptr, false);

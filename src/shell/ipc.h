@@ -14,7 +14,7 @@ namespace wordlark {
 struct IpcCall {
     std::string command;
     nlohmann::json args = nlohmann::json::object(); // the argument object
-    bool bytes_payload = false;                       // the page sent raw bytes instead of an object
+    bool bytes_payload = false;                     // the page sent raw bytes instead of an object
     // For each argument key whose object value repeated a field name: the first repeated field.
     std::map<std::string, std::string> duplicate_fields;
     std::string window_label;
@@ -23,7 +23,9 @@ struct IpcCall {
 };
 
 // The IPC layer's answer to a name that is not an application command.
-inline Error command_not_found(const std::string& name) { return make_error("Command " + name + " not found"); }
+inline Error command_not_found(const std::string& name) {
+    return make_error("Command " + name + " not found");
+}
 
 // Parses the page's message text {"cmd": name, "args": {...}} into a call; the error says what is wrong.
 Result<IpcCall> parse_ipc_message(const std::string& text);

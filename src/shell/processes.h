@@ -22,7 +22,8 @@ class Processes {
     explicit Processes(std::vector<std::filesystem::path> first_dirs);
 
     std::optional<std::filesystem::path> find_program(const std::string& name) const;
-    Result<ProcessOutput> run_process_output(const std::string& program, const std::vector<std::string>& args);
+    Result<ProcessOutput> run_process_output(const std::string& program,
+                                             const std::vector<std::string>& args);
     // Awaited by the calling task like run_process_output; tasks are threads here, so this is the same call.
     Result<ProcessOutput> run_process_output_async(const std::string& program,
                                                    const std::vector<std::string>& args);

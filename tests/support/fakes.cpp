@@ -68,7 +68,8 @@ Result<void> FakeWindows::create_window(const WindowOptions& options) {
     return {};
 }
 
-Result<void> FakeWindows::watch_window_events(const std::string& label, std::function<void(WindowEvent)> handler) {
+Result<void> FakeWindows::watch_window_events(const std::string& label,
+                                              std::function<void(WindowEvent)> handler) {
     std::lock_guard lock(mutex);
     auto it = windows.find(label);
     if (it == windows.end())
@@ -77,25 +78,28 @@ Result<void> FakeWindows::watch_window_events(const std::string& label, std::fun
     return {};
 }
 
-#define WITH_WINDOW(label, call_text, body)                                                                \
-    std::lock_guard lock(mutex);                                                                           \
-    calls.push_back(std::string(call_text) + " " + label);                                                 \
-    auto it = windows.find(label);                                                                         \
-    if (it == windows.end())                                                                               \
-        return no_window(label);                                                                           \
-    auto& window = it->second;                                                                             \
-    body;                                                                                                  \
+#define WITH_WINDOW(label, call_text, body)                                                                  \
+    std::lock_guard lock(mutex);                                                                             \
+    calls.push_back(std::string(call_text) + " " + label);                                                   \
+    auto it = windows.find(label);                                                                           \
+    if (it == windows.end())                                                                                 \
+        return no_window(label);                                                                             \
+    auto& window = it->second;                                                                               \
+    body;                                                                                                    \
     return {};
 
-Result<void> FakeWindows::show_window(const std::string& label) { WITH_WINDOW(label, "show", window.visible = true) }
-Result<void> FakeWindows::hide_window(const std::string& label) { WITH_WINDOW(label, "hide", window.visible = false) }
-Result<void> FakeWindows::focus_window(const std::string& label) { WITH_WINDOW(label, "focus", window.focused = true) }
-Result<void> FakeWindows::unminimize_window(const std::string& label) {
-    WITH_WINDOW(label, "unminimize", window.minimized = false)
-}
-Result<void> FakeWindows::set_window_position(const std::string& label, int x, int y) {
-    WITH_WINDOW(label, "move", (window.x = x, window.y = y))
-}
+Result<void> FakeWindows::show_window(const std::string& label){
+    WITH_WINDOW(label, "show",
+                window.visible = true)} Result<void> FakeWindows::hide_window(const std::string& label){
+    WITH_WINDOW(label, "hide",
+                window.visible = false)} Result<void> FakeWindows::focus_window(const std::string& label){
+    WITH_WINDOW(label, "focus",
+                window.focused = true)} Result<void> FakeWindows::unminimize_window(const std::string& label){
+    WITH_WINDOW(
+        label, "unminimize",
+        window.minimized = false)} Result<void> FakeWindows::set_window_position(const std::string& label,
+                                                                                 int x, int y){
+    WITH_WINDOW(label, "move", (window.x = x, window.y = y))}
 #undef WITH_WINDOW
 
 Result<void> FakeWindows::close_window(const std::string& label) {

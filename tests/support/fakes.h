@@ -53,7 +53,8 @@ class FakeWindows : public Windows {
 
     bool find_window(const std::string& label) override;
     Result<void> create_window(const WindowOptions& options) override;
-    Result<void> watch_window_events(const std::string& label, std::function<void(WindowEvent)> handler) override;
+    Result<void> watch_window_events(const std::string& label,
+                                     std::function<void(WindowEvent)> handler) override;
     Result<void> show_window(const std::string& label) override;
     Result<void> hide_window(const std::string& label) override;
     Result<void> focus_window(const std::string& label) override;

@@ -54,7 +54,8 @@ std::filesystem::path TestApp::settings_file() const {
     return m_home.path() / "config" / std::string(handle().context().identifier) / "wordlark-settings.json";
 }
 
-Result<nlohmann::json> invoke(const AppHandle& app, const std::string& message_text, const std::string& window) {
+Result<nlohmann::json> invoke(const AppHandle& app, const std::string& message_text,
+                              const std::string& window) {
     auto call = parse_ipc_message(message_text);
     if (!call)
         return call.error();

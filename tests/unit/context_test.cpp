@@ -43,7 +43,8 @@ TEST(Context, LookupByKey) {
     ASSERT_TRUE(context.ok());
     ASSERT_NE(find_asset(*context->assets, "/index.html"), nullptr);
     EXPECT_EQ(find_asset(*context->assets, "/index.html")->mime_type, "text/html");
-    for (const char* missing : {"/", "", "/index.htm", "/index.html#floating", "index.html", "/assets/none.js"})
+    for (const char* missing :
+         {"/", "", "/index.htm", "/index.html#floating", "index.html", "/assets/none.js"})
         EXPECT_EQ(find_asset(*context->assets, missing), nullptr) << missing;
 }
 

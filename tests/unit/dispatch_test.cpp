@@ -23,7 +23,8 @@ TEST(Dispatch, RejectsMalformedCallsWithTheirTexts) {
     TestApp app;
     const std::vector<RejectionCase> cases = {
         {R"({"cmd":"get_setting","args":{}})", "Command get_setting not found"},
-        {R"({"cmd":"open_url","args":{}})", "invalid args `url` for command `open_url`: command open_url missing required key url"},
+        {R"({"cmd":"open_url","args":{}})",
+         "invalid args `url` for command `open_url`: command open_url missing required key url"},
         {R"({"cmd":"open_url","args":{"url":5}})",
          "invalid args `url` for command `open_url`: invalid type: integer `5`, expected a string"},
         {R"({"cmd":"open_url","args":{"url":null}})",
@@ -31,7 +32,8 @@ TEST(Dispatch, RejectsMalformedCallsWithTheirTexts) {
         {R"({"cmd":"toggle_favorite","args":{"id":5}})",
          "invalid args `id` for command `toggle_favorite`: invalid type: integer `5`, expected a string"},
         {R"({"cmd":"toggle_favorite","args":{"id":1.5}})",
-         "invalid args `id` for command `toggle_favorite`: invalid type: floating point `1.5`, expected a string"},
+         "invalid args `id` for command `toggle_favorite`: invalid type: floating point `1.5`, expected a "
+         "string"},
         {R"({"cmd":"open_url","args":{"url":["a"]}})",
          "invalid args `url` for command `open_url`: invalid type: sequence, expected a string"},
         {R"({"cmd":"open_url","args":{"url":{}}})",
@@ -41,33 +43,42 @@ TEST(Dispatch, RejectsMalformedCallsWithTheirTexts) {
         {R"({"cmd":"paste_html","args":{"html":"<b>x</b>"}})",
          "invalid args `text` for command `paste_html`: command paste_html missing required key text"},
         {R"({"cmd":"paste_formatted_text","args":{"formattingMode":"auto"}})",
-         "invalid args `text` for command `paste_formatted_text`: command paste_formatted_text missing required key text"},
+         "invalid args `text` for command `paste_formatted_text`: command paste_formatted_text missing "
+         "required key text"},
         {R"({"cmd":"open_url","bytes":[1,2,3]})",
-         "invalid args `url` for command `open_url`: command open_url expected a value for key url but the IPC call used a bytes payload"},
+         "invalid args `url` for command `open_url`: command open_url expected a value for key url but the "
+         "IPC call used a bytes payload"},
         {R"({"cmd":"run_ai_action","args":{"request":{"prompt":"p","text":"t"}}})",
          "invalid args `request` for command `run_ai_action`: missing field `provider`"},
         {R"({"cmd":"run_ai_action","args":{"request":{"prompt":"p","text":"t","text":"u","provider":"openai"}}})",
          "invalid args `request` for command `run_ai_action`: duplicate field `text`"},
         {R"({"cmd":"run_ai_action","args":{"request":{"prompt":1,"text":"t","provider":"openai"}}})",
-         "invalid args `request` for command `run_ai_action`: invalid type: integer `1`, expected a string for field `prompt`"},
+         "invalid args `request` for command `run_ai_action`: invalid type: integer `1`, expected a string "
+         "for field `prompt`"},
         {R"({"cmd":"run_ai_action","args":{"request":"p"}})",
-         "invalid args `request` for command `run_ai_action`: invalid type: string \"p\", expected struct AIRequest"},
+         "invalid args `request` for command `run_ai_action`: invalid type: string \"p\", expected struct "
+         "AIRequest"},
         {R"({"cmd":"run_ai_action","args":{"request":["p","t"]}})",
-         "invalid args `request` for command `run_ai_action`: invalid length 2, expected struct AIRequest with 4 elements"},
+         "invalid args `request` for command `run_ai_action`: invalid length 2, expected struct AIRequest "
+         "with 4 elements"},
         {R"({"cmd":"run_ai_action","args":{"request":["p","t","openai","m","x"]}})",
-         "invalid args `request` for command `run_ai_action`: invalid length 5, expected fewer elements in array"},
+         "invalid args `request` for command `run_ai_action`: invalid length 5, expected fewer elements in "
+         "array"},
         {R"({"cmd":"add_history_item","args":{"item":{"inputText":"a","outputText":"b","actionLabel":"c","isFavorite":null}}})",
-         "invalid args `item` for command `add_history_item`: invalid type: null, expected a boolean for field `isFavorite`"},
+         "invalid args `item` for command `add_history_item`: invalid type: null, expected a boolean for "
+         "field `isFavorite`"},
         {R"({"cmd":"add_history_item","args":{"item":["a","b"]}})",
-         "invalid args `item` for command `add_history_item`: invalid length 2, expected struct AddHistoryItemInput with 4 elements"},
-        {R"({"cmd":"save_settings","args":{}})",
-         "invalid args `settings` for command `save_settings`: command save_settings missing required key settings"},
-        {R"({"cmd":"show_warning","args":{"msg":"x"}})",
-         "invalid args `message` for command `show_warning`: command show_warning missing required key message"},
+         "invalid args `item` for command `add_history_item`: invalid length 2, expected struct "
+         "AddHistoryItemInput with 4 elements"},
+        {R"({"cmd":"save_settings","args":{}})", "invalid args `settings` for command `save_settings`: "
+                                                 "command save_settings missing required key settings"},
+        {R"({"cmd":"show_warning","args":{"msg":"x"}})", "invalid args `message` for command `show_warning`: "
+                                                         "command show_warning missing required key message"},
         {R"(not json)", "invalid IPC message: not JSON"},
         {R"([1])", "invalid IPC message: not a JSON object"},
         {R"({"args":{}})", "invalid IPC message: no command name"},
-        {R"({"cmd":"get_settings","args":[1]})", "invalid IPC message: the arguments of get_settings are not a JSON object"},
+        {R"({"cmd":"get_settings","args":[1]})",
+         "invalid IPC message: the arguments of get_settings are not a JSON object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -103,8 +114,9 @@ TEST(Dispatch, RecordArgumentsReadFromObjectsAndArrays) {
         EXPECT_EQ(request->model, model);
     }
 
-    for (const auto& value : {nlohmann::json::array({"a", "b", "c"}), nlohmann::json::array({"a", "b", "c", true}),
-                              nlohmann::json{{"inputText", "a"}, {"outputText", "b"}, {"actionLabel", "c"}}}) {
+    for (const auto& value :
+         {nlohmann::json::array({"a", "b", "c"}), nlohmann::json::array({"a", "b", "c", true}),
+          nlohmann::json{{"inputText", "a"}, {"outputText", "b"}, {"actionLabel", "c"}}}) {
         SCOPED_TRACE(value.dump());
         auto item = ArgReader<AddHistoryItemInput>::read(value, "");
         ASSERT_TRUE(item.ok()) << item.error().message;
