@@ -22,6 +22,7 @@ template <class... Args, class... Keys> CommandRunner not_built(Keys... keys) {
             ++i;
         };
         (read_one(std::type_identity<Args>{}), ...);
+        (void)read_one;
         if (rejection)
             return *rejection;
         return make_error("command " + call.command + " is not built yet");
