@@ -112,6 +112,7 @@ function ActionGrid({
         </div>
         <button
           type="button"
+          data-testid="favorites-toggle"
           title={favoritesTitle}
           disabled={noFavorites}
           onClick={() => setShowFavoritesOnly((v) => !v)}
