@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../bridge";
 import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
 import ActionGrid from "./ActionGrid";
@@ -389,16 +389,23 @@ export default function FloatingPopup() {
   const isDark = resolvedTheme === "dark";
   const accentColor = currentSettings?.customThemeColor || undefined;
   const headerColor = currentSettings?.customHeaderColor || undefined;
-  const disabled = currentSettings?.disabledBuiltIns ?? [];
-  const visibleBuiltIns = builtInActions.filter(
-    (a) => !disabled.includes(a.id),
+  // Kept stable between redraws so that the memoised grid redraws only when they change.
+  const visibleBuiltIns = useMemo(() => {
+    const disabled = currentSettings?.disabledBuiltIns ?? [];
+    return builtInActions.filter((a) => !disabled.includes(a.id));
+  }, [currentSettings]);
+  const enabledCustomPrompts = useMemo<CustomPrompt[]>(
+    () =>
+      (currentSettings?.customPrompts ?? []).filter((p) => p.enabled === true),
+    [currentSettings],
   );
-  const enabledCustomPrompts: CustomPrompt[] = (
-    currentSettings?.customPrompts ?? []
-  ).filter((p) => p.enabled === true);
-  const engines: CustomSearchEngine[] = (
-    currentSettings?.customSearchEngines ?? []
-  ).filter((e) => e.enabled === true);
+  const engines = useMemo<CustomSearchEngine[]>(
+    () =>
+      (currentSettings?.customSearchEngines ?? []).filter(
+        (e) => e.enabled === true,
+      ),
+    [currentSettings],
+  );
 
   const continueWithTyped = () => {
     const t = typedText.trim();

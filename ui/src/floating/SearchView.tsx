@@ -128,8 +128,8 @@ export default function SearchView({
         }}
         style={accentColor ? { outlineColor: accentColor } : undefined}
         placeholder="Enter search query..."
-        className={`w-full rounded-lg border px-3 py-2 text-sm ${
-          accentColor ? "" : "outline-violet-500 focus:border-violet-500"
+        className={`w-full rounded-lg border px-3 py-2 text-sm focus:outline-2 ${
+          accentColor ? "" : "focus:border-violet-500 focus:outline-violet-500"
         } ${
           isDark
             ? "border-gray-700 bg-gray-700 text-gray-100 placeholder-gray-500"
