@@ -1019,6 +1019,42 @@ describe("permission poll", () => {
     expect(shell.callsOf("hide_floating")).toHaveLength(1);
   });
 
+  it("a repeated denial keeps one timer; a denial after the grant starts a fresh poll", async () => {
+    vi.useFakeTimers({
+      toFake: ["setInterval", "setTimeout", "clearInterval", "clearTimeout"],
+    });
+    let granted = false;
+    shell.reply("check_accessibility_permission", () => ({ granted }));
+    shell.reply("get_settings", defaultSettings());
+    render(<FloatingPopup />, { container: root });
+    const tick = async (ms: number) =>
+      act(async () => {
+        await vi.advanceTimersByTimeAsync(ms);
+      });
+    await show("__accessibility_denied__");
+    await tick(400);
+    await show("__accessibility_denied__");
+    await tick(400);
+    expect(shell.callsOf("check_accessibility_permission")).toHaveLength(1);
+    granted = true;
+    await tick(800);
+    expect(screen.getByText("Permission Granted!")).toBeInTheDocument();
+    await tick(1600);
+    expect(shell.callsOf("check_accessibility_permission")).toHaveLength(2);
+    granted = false;
+    await show("__accessibility_denied__");
+    expect(
+      screen.getByText("Accessibility Permission Required"),
+    ).toBeInTheDocument();
+    await tick(800);
+    expect(shell.callsOf("check_accessibility_permission")).toHaveLength(3);
+    await tick(1000);
+    expect(shell.callsOf("hide_floating")).toHaveLength(1);
+    expect(
+      screen.getByText("Accessibility Permission Required"),
+    ).toBeInTheDocument();
+  });
+
   it("stops when the text changes; a late reply does not close the window", async () => {
     vi.useFakeTimers({
       toFake: ["setInterval", "setTimeout", "clearInterval", "clearTimeout"],
