@@ -27,17 +27,18 @@ function renderGrid(
 ) {
   const onAction = vi.fn();
   const onToggleFavorite = vi.fn();
-  const utils = render(
+  const grid = (favorites: string[]) => (
     <ActionGrid
       builtInActions={builtInActions}
       customPrompts={customs}
       onAction={onAction}
-      favoriteActions={favoriteActions}
+      favoriteActions={favorites}
       onToggleFavorite={onToggleFavorite}
       {...props}
-    />,
+    />
   );
-  return { ...utils, onAction, onToggleFavorite };
+  const utils = render(grid(favoriteActions));
+  return { ...utils, grid, onAction, onToggleFavorite };
 }
 
 const labels = (testId: string) =>
@@ -150,18 +151,9 @@ describe("ActionGrid", () => {
   });
 
   it("removing the last favourite while filtering brings the lists back, toggle still ★", () => {
-    const { rerender, onAction, onToggleFavorite } = renderGrid(["explain"]);
+    const { rerender, grid } = renderGrid(["explain"]);
     fireEvent.click(toggle());
     expect(labels("builtin-cards")).toEqual(["Explain"]);
-    const grid = (favoriteActions: string[]) => (
-      <ActionGrid
-        builtInActions={builtInActions}
-        customPrompts={customs}
-        onAction={onAction}
-        favoriteActions={favoriteActions}
-        onToggleFavorite={onToggleFavorite}
-      />
-    );
     rerender(grid([]));
     expect(labels("builtin-cards")).toHaveLength(7);
     expect(toggle()).toBeDisabled();

@@ -2,6 +2,7 @@ import { memo, useState } from "react";
 import type { CustomPrompt } from "../types";
 import ActionCard, { type CardAction } from "./ActionCard";
 import type { BuiltInAction } from "./builtInActions";
+import { fieldLook, mutedText } from "./looks";
 
 interface Props {
   builtInActions: BuiltInAction[];
@@ -91,19 +92,13 @@ function ActionGrid({
             value={actionFilter}
             onChange={(e) => setActionFilter(e.target.value)}
             placeholder="Search actions..."
-            className={`w-full rounded-lg border py-1.5 pr-7 pl-7 text-xs outline-none focus:border-violet-500 ${
-              isDark
-                ? "border-gray-700 bg-gray-700 text-gray-100 placeholder-gray-500"
-                : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-400"
-            }`}
+            className={`w-full rounded-lg border py-1.5 pr-7 pl-7 text-xs outline-none focus:border-violet-500 ${fieldLook(isDark)}`}
           />
           {actionFilter !== "" && (
             <button
               type="button"
               aria-label="Clear filter"
-              className={`absolute top-1/2 right-2 -translate-y-1/2 text-xs ${
-                isDark ? "text-gray-400" : "text-gray-500"
-              }`}
+              className={`absolute top-1/2 right-2 -translate-y-1/2 text-xs ${mutedText(isDark)}`}
               onClick={() => setActionFilter("")}
             >
               ✕
@@ -155,9 +150,7 @@ function ActionGrid({
       )}
 
       {builtIns.length === 0 && customs.length === 0 && (
-        <p
-          className={`py-6 text-center text-xs ${isDark ? "text-gray-400" : "text-gray-500"}`}
-        >
+        <p className={`py-6 text-center text-xs ${mutedText(isDark)}`}>
           {emptyLine}
         </p>
       )}

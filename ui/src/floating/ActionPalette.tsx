@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import type { CustomPrompt } from "../types";
 import type { BuiltInAction } from "./builtInActions";
 import { fuzzyMatch } from "./fuzzyMatch";
+import { fieldLook, mutedText } from "./looks";
 
 interface Props {
   builtInActions: BuiltInAction[];
@@ -96,11 +97,7 @@ export default function ActionPalette({
               setSelectedIndex(0);
             }}
             placeholder="Search actions... (type to filter)"
-            className={`w-full rounded-lg border py-1.5 pr-2 pl-7 text-sm outline-none focus:border-violet-500 ${
-              isDark
-                ? "border-gray-700 bg-gray-700 text-gray-100 placeholder-gray-500"
-                : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-400"
-            }`}
+            className={`w-full rounded-lg border py-1.5 pr-2 pl-7 text-sm outline-none focus:border-violet-500 ${fieldLook(isDark)}`}
           />
         </div>
         <p
@@ -112,9 +109,7 @@ export default function ActionPalette({
 
       <div className="flex-1 overflow-y-auto px-2 py-1" role="listbox">
         {count === 0 ? (
-          <p
-            className={`py-6 text-center text-xs ${isDark ? "text-gray-400" : "text-gray-500"}`}
-          >
+          <p className={`py-6 text-center text-xs ${mutedText(isDark)}`}>
             No actions found
           </p>
         ) : (
@@ -140,9 +135,7 @@ export default function ActionPalette({
                   <span className="block text-sm font-medium">
                     {entry.label}
                   </span>
-                  <span
-                    className={`block text-[10px] ${isDark ? "text-gray-400" : "text-gray-500"}`}
-                  >
+                  <span className={`block text-[10px] ${mutedText(isDark)}`}>
                     {entry.kind === "builtin" ? "Built-in" : "Custom"}
                   </span>
                 </span>

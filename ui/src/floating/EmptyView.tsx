@@ -1,4 +1,5 @@
 import { useEffect, useRef } from "react";
+import { fieldLook, mutedText } from "./looks";
 
 interface Props {
   typedText: string;
@@ -17,7 +18,7 @@ export default function EmptyView({
   useEffect(() => {
     boxRef.current?.focus();
   }, []);
-  const muted = isDark ? "text-gray-400" : "text-gray-500";
+  const muted = mutedText(isDark);
 
   return (
     <div className="flex flex-col gap-2 p-3">
@@ -31,11 +32,7 @@ export default function EmptyView({
         value={typedText}
         onChange={(e) => onTypedTextChange(e.target.value)}
         placeholder="Paste or type text here..."
-        className={`h-32 w-full resize-none rounded-lg border p-2.5 text-sm outline-none focus:border-violet-500 ${
-          isDark
-            ? "border-gray-700 bg-gray-700 text-gray-100 placeholder-gray-500"
-            : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-400"
-        }`}
+        className={`h-32 w-full resize-none rounded-lg border p-2.5 text-sm outline-none focus:border-violet-500 ${fieldLook(isDark)}`}
       />
       <button
         type="button"

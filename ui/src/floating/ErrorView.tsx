@@ -1,5 +1,6 @@
 import { api } from "../bridge";
 import { ACCESSIBILITY_DENIED, ACCESSIBILITY_GRANTED } from "./messages";
+import BackButton from "./BackButton";
 
 interface Props {
   errorText: string;
@@ -79,17 +80,7 @@ export default function ErrorView({ errorText, isDark, onBack }: Props) {
       >
         {errorText}
       </div>
-      <button
-        type="button"
-        onClick={onBack}
-        className={`w-full rounded-lg border px-3 py-2 text-xs font-medium ${
-          isDark
-            ? "border-gray-700 text-gray-300 hover:bg-gray-700"
-            : "border-gray-200 text-gray-600 hover:bg-gray-50"
-        }`}
-      >
-        ← Back
-      </button>
+      <BackButton label="← Back" isDark={isDark} onClick={onBack} />
     </div>
   );
 }

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useState } from "react";
 import { api } from "../bridge";
 import type { HistoryItem } from "../types";
 import { relativeTime } from "./relativeTime";
+import { mutedText } from "./looks";
 
 interface Props {
   onSelectOutput: (outputText: string) => void;
@@ -72,7 +73,7 @@ export default function HistoryView({
         ? "No favorites yet"
         : "No matches found";
   const now = Date.now();
-  const muted = isDark ? "text-gray-400" : "text-gray-500";
+  const muted = mutedText(isDark);
 
   return (
     <div

@@ -1,3 +1,5 @@
+import { fieldLook } from "./looks";
+
 interface Props {
   open: boolean;
   onToggle: () => void;
@@ -47,11 +49,7 @@ export default function OneTimePanel({
               }
             }}
             placeholder="Enter your custom prompt here... Use {{text}} for selected text"
-            className={`h-20 w-full resize-none rounded-lg border p-2 text-xs outline-none focus:border-violet-500 ${
-              isDark
-                ? "border-gray-700 bg-gray-700 text-gray-100 placeholder-gray-500"
-                : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-400"
-            }`}
+            className={`h-20 w-full resize-none rounded-lg border p-2 text-xs outline-none focus:border-violet-500 ${fieldLook(isDark)}`}
           />
           <div className="flex items-center gap-2">
             <button

@@ -3,6 +3,8 @@ import { api } from "../bridge";
 import { hexToRgba } from "../theme";
 import type { CustomSearchEngine } from "../types";
 import { searchUrl } from "./searchUrl";
+import BackButton from "./BackButton";
+import { mutedText } from "./looks";
 
 interface Props {
   searchQuery: string;
@@ -104,7 +106,7 @@ export default function SearchView({
   };
 
   const restBorder = isDark ? "#374151" : "#d1d5db";
-  const muted = isDark ? "text-gray-400" : "text-gray-500";
+  const muted = mutedText(isDark);
 
   return (
     <div className="flex flex-col gap-2 p-3">
@@ -161,17 +163,7 @@ export default function SearchView({
           ? "Enter a query above to enable quick search"
           : "Click a search engine to open results in browser"}
       </p>
-      <button
-        type="button"
-        onClick={onBack}
-        className={`w-full rounded-lg border px-3 py-2 text-xs font-medium ${
-          isDark
-            ? "border-gray-700 text-gray-300 hover:bg-gray-700"
-            : "border-gray-200 text-gray-600 hover:bg-gray-50"
-        }`}
-      >
-        ← Back to Actions
-      </button>
+      <BackButton label="← Back to Actions" isDark={isDark} onClick={onBack} />
     </div>
   );
 }
