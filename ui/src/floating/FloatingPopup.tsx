@@ -1,3 +1,544 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { api } from "../bridge";
+import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
+import ActionGrid from "./ActionGrid";
+import ActionPalette from "./ActionPalette";
+import { autoEmbed, type EmbedOutcome } from "./autoEmbed";
+import {
+  builtInActions,
+  EXTRACT_LINKS_PROMPT,
+  SEARCH_PROMPT,
+} from "./builtInActions";
+import EmptyView from "./EmptyView";
+import ErrorView from "./ErrorView";
+import HistoryView from "./HistoryView";
+import LoadingView from "./LoadingView";
+import {
+  ACCESS_DENIED,
+  ACCESSIBILITY_DENIED,
+  ACCESSIBILITY_GRANTED,
+  AUTOMATION_MESSAGE,
+  EXTRACT_FAILED_MESSAGE,
+  NO_TEXT_MESSAGE,
+  SETTINGS_MESSAGE,
+} from "./messages";
+import OneTimePanel from "./OneTimePanel";
+import PopupHeader from "./PopupHeader";
+import ResizeGrip from "./ResizeGrip";
+import ResultView from "./ResultView";
+import SearchView from "./SearchView";
+import TextPreview from "./TextPreview";
+
+export type PopupView =
+  | "empty"
+  | "actions"
+  | "loading"
+  | "result"
+  | "search"
+  | "error"
+  | "history"
+  | "palette";
+
+const EMPTY_FAVORITES: string[] = [];
+const isBlank = (s: string) => s.trim() === "";
+const errorTextOf = (err: unknown) =>
+  typeof err === "string" ? err : String(err);
+
+function rootElement(): HTMLElement | null {
+  return document.getElementById("root");
+}
+
+function hideRootAtOnce(root: HTMLElement) {
+  root.classList.add("floating-instant-hide");
+  root.classList.remove("floating-ready");
+}
+
+function revealPopup() {
+  const root = rootElement();
+  if (!root) return;
+  hideRootAtOnce(root);
+  // Two frames, so the new content is laid out before the fade-in starts.
+  requestAnimationFrame(() => {
+    requestAnimationFrame(() => {
+      root.classList.remove("floating-instant-hide");
+      root.classList.add("floating-ready");
+    });
+  });
+}
+
+function hidePopup() {
+  const root = rootElement();
+  if (root) {
+    root.classList.remove("floating-ready");
+    root.classList.add("floating-instant-hide");
+  }
+  api().hideFloating();
+}
+
+function historyLabel(
+  prompt: string,
+  oneTime: boolean,
+  settings: AppSettings,
+): string {
+  if (oneTime) return "One-Time Prompt";
+  return (
+    builtInActions.find((a) => a.prompt === prompt)?.label ||
+    (settings.customPrompts ?? []).find((p) => p.prompt === prompt)?.label ||
+    "AI Action"
+  );
+}
+
 export default function FloatingPopup() {
-  return <div className="h-full">Wordlark</div>;
+  const [popupView, setPopupView] = useState<PopupView>("empty");
+  const [selectedText, setSelectedText] = useState("");
+  const [resultText, setResultText] = useState("");
+  const [resultHtml, setResultHtml] = useState<string | undefined>(undefined);
+  const [errorText, setErrorText] = useState("");
+  const [currentSettings, setCurrentSettings] = useState<AppSettings | null>(
+    null,
+  );
+  const [resolvedTheme, setResolvedTheme] = useState("light");
+  const [searchQuery, setSearchQuery] = useState("");
+  const [isPasteable, setIsPasteable] = useState(true);
+  const [typedText, setTypedText] = useState("");
+  const [oneTimePanelOpen, setOneTimePanelOpen] = useState(false);
+  const [oneTimePrompt, setOneTimePrompt] = useState("");
+  const grantHandled = useRef(false);
+  const cachedSettings = useRef<AppSettings | null>(null);
+
+  const applySettings = useCallback((s: AppSettings) => {
+    setCurrentSettings(s);
+    const t = s?.theme || "light";
+    if (t === "auto") {
+      const dark =
+        window.matchMedia?.("(prefers-color-scheme: dark)").matches ?? false;
+      setResolvedTheme(dark ? "dark" : "light");
+    } else {
+      setResolvedTheme(t);
+    }
+  }, []);
+
+  // The key handler is installed once; it reads the view and text through a ref.
+  const keyState = useRef({ popupView, selectedText });
+  keyState.current = { popupView, selectedText };
+
+  useEffect(() => {
+    api()
+      .getSettings()
+      .then(
+        (s) => {
+          cachedSettings.current = s;
+          applySettings(s);
+        },
+        (err) => console.error("[FloatingPopup] get_settings failed:", err),
+      );
+
+    const onShow = (payload: unknown) => {
+      const root = rootElement();
+      if (root) hideRootAtOnce(root);
+
+      if (payload === ACCESSIBILITY_DENIED) {
+        grantHandled.current = false;
+        setPopupView("error");
+        setErrorText(ACCESSIBILITY_DENIED);
+        revealPopup();
+        return;
+      }
+      if (payload === ACCESS_DENIED) {
+        setPopupView("error");
+        setErrorText(AUTOMATION_MESSAGE);
+        revealPopup();
+        return;
+      }
+
+      const t = typeof payload === "string" ? payload.trim() : "";
+      setSelectedText(t);
+      setPopupView(t !== "" ? "actions" : "empty");
+      setResultText("");
+      setResultHtml(undefined);
+      setErrorText("");
+
+      const c = cachedSettings.current;
+      if (c !== null) {
+        applySettings(c);
+        revealPopup();
+      }
+      api()
+        .getSettings()
+        .then(
+          (s) => {
+            cachedSettings.current = s;
+            applySettings(s);
+            if (c === null) revealPopup();
+          },
+          (err) => {
+            // Without settings the popup is still shown; its actions then say so.
+            console.error("[FloatingPopup] get_settings failed:", err);
+            if (c === null) revealPopup();
+          },
+        );
+    };
+    const unsubscribe = api().onShowFloating(onShow);
+
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === "Escape") {
+        hidePopup();
+      } else if (e.key === "/") {
+        const { popupView, selectedText } = keyState.current;
+        if (popupView === "actions" && selectedText !== "") {
+          e.preventDefault();
+          setPopupView("palette");
+        }
+      }
+    };
+    window.addEventListener("keydown", onKey);
+
+    return () => {
+      unsubscribe();
+      window.removeEventListener("keydown", onKey);
+    };
+  }, [applySettings]);
+
+  const handleAction = useCallback(
+    async (prompt: string) => {
+      if (currentSettings === null) {
+        setErrorText(SETTINGS_MESSAGE);
+        setPopupView("error");
+        return;
+      }
+      if (isBlank(selectedText)) {
+        setErrorText(NO_TEXT_MESSAGE);
+        setPopupView("error");
+        return;
+      }
+      if (prompt === SEARCH_PROMPT) {
+        setSearchQuery(selectedText);
+        setPopupView("search");
+        return;
+      }
+      if (prompt === EXTRACT_LINKS_PROMPT) {
+        setPopupView("loading");
+        try {
+          const reply = await api().extractLinks(selectedText);
+          if (reply.error) {
+            setPopupView("error");
+            setErrorText(reply.error);
+            return;
+          }
+          setPopupView("result");
+          setResultText(reply.result);
+          setResultHtml(reply.html);
+          await api().addHistoryItem({
+            inputText: selectedText,
+            outputText: reply.result,
+            actionLabel: "Embed Links",
+            isFavorite: false,
+          });
+        } catch (err) {
+          console.error("[FloatingPopup] extract_links failed:", err);
+          setPopupView("error");
+          setErrorText(EXTRACT_FAILED_MESSAGE);
+        }
+        return;
+      }
+
+      const o = oneTimePrompt;
+      const oneTime = !isBlank(o);
+      setPopupView("loading");
+      setErrorText("");
+      const sent = oneTime ? o.replace("{{text}}", () => selectedText) : prompt;
+      console.log(
+        "[FloatingPopup] action on text:",
+        selectedText,
+        "length:",
+        selectedText.length,
+      );
+      console.log("[FloatingPopup] prompt:", sent.slice(0, 100));
+
+      let outcome: EmbedOutcome;
+      try {
+        const reply = await api().runAIAction({
+          prompt: sent,
+          text: selectedText,
+          provider: currentSettings.defaultProvider ?? "openai",
+        });
+        console.log("[FloatingPopup] reply:", reply);
+        if (reply.error) {
+          setPopupView("error");
+          setErrorText(reply.error);
+          return;
+        }
+        outcome =
+          currentSettings.autoEmbedLinks === false
+            ? { result: reply.result }
+            : await autoEmbed(reply.result);
+      } catch (err) {
+        // A rejected call would otherwise leave the popup on "loading" for good.
+        console.error("[FloatingPopup] run_ai_action failed:", err);
+        setPopupView("error");
+        setErrorText(errorTextOf(err));
+        return;
+      }
+
+      setPopupView("result");
+      setResultText(outcome.result);
+      setResultHtml(outcome.html);
+      try {
+        await api().addHistoryItem({
+          inputText: selectedText,
+          outputText: outcome.result,
+          actionLabel: historyLabel(prompt, oneTime, currentSettings),
+          isFavorite: false,
+        });
+      } catch (err) {
+        // The result is shown already; losing its history entry must not hide it.
+        console.error("[FloatingPopup] add_history_item failed:", err);
+      }
+      if (oneTime) {
+        setOneTimePrompt("");
+        setOneTimePanelOpen(false);
+      }
+    },
+    [currentSettings, selectedText, oneTimePrompt],
+  );
+
+  const handleOutput = useCallback(
+    (text: string) => {
+      if (resultHtml !== undefined) {
+        api().pasteHtml(resultHtml, text);
+        return;
+      }
+      const m = currentSettings?.formattingMode || "auto";
+      if (m !== "plain") api().pasteFormattedText(text, m);
+      else api().pasteText(text);
+    },
+    [currentSettings, resultHtml],
+  );
+
+  const showHistoryOutput = useCallback((outputText: string) => {
+    setResultText(outputText);
+    setPopupView("result");
+  }, []);
+
+  const backToActions = useCallback(() => {
+    setPopupView(selectedText !== "" ? "actions" : "empty");
+    setResultText("");
+    setResultHtml(undefined);
+    setErrorText("");
+    setSearchQuery("");
+  }, [selectedText]);
+
+  const toggleFavoriteAction = useCallback(async (id: string) => {
+    try {
+      await api().toggleActionFavorite(id);
+      setCurrentSettings(await api().getSettings());
+    } catch (err) {
+      console.error("[FloatingPopup] favourite toggle failed:", err);
+    }
+  }, []);
+
+  const outputMode = currentSettings?.outputMode;
+  useEffect(() => {
+    if (popupView !== "result" || outputMode !== "paste") {
+      setIsPasteable(true);
+      return;
+    }
+    let current = true;
+    api()
+      .checkPasteable()
+      .then(
+        (r) => {
+          if (current) setIsPasteable(r.pasteable);
+        },
+        (err) => console.error("[FloatingPopup] check_pasteable failed:", err),
+      );
+    return () => {
+      current = false;
+    };
+  }, [popupView, outputMode]);
+
+  useEffect(() => {
+    if (errorText !== ACCESSIBILITY_DENIED) return;
+    grantHandled.current = false;
+    let polling = true;
+    const timer = setInterval(() => {
+      api()
+        .checkAccessibilityPermission()
+        .then(
+          (r) => {
+            // A reply that arrives after the poll ended must not close the window.
+            if (!polling || r?.granted !== true || grantHandled.current) return;
+            grantHandled.current = true;
+            polling = false;
+            clearInterval(timer);
+            setErrorText(ACCESSIBILITY_GRANTED);
+            setTimeout(() => {
+              api().hideFloating();
+              grantHandled.current = false;
+            }, 2500);
+          },
+          () => undefined,
+        );
+    }, 800);
+    return () => {
+      polling = false;
+      clearInterval(timer);
+    };
+  }, [errorText]);
+
+  const isDark = resolvedTheme === "dark";
+  const accentColor = currentSettings?.customThemeColor || undefined;
+  const headerColor = currentSettings?.customHeaderColor || undefined;
+  // Kept stable between redraws so that the memoised grid redraws only when they change.
+  const visibleBuiltIns = useMemo(() => {
+    const disabled = currentSettings?.disabledBuiltIns ?? [];
+    return builtInActions.filter((a) => !disabled.includes(a.id));
+  }, [currentSettings]);
+  const enabledCustomPrompts = useMemo<CustomPrompt[]>(
+    () =>
+      (currentSettings?.customPrompts ?? []).filter((p) => p.enabled === true),
+    [currentSettings],
+  );
+  const engines = useMemo<CustomSearchEngine[]>(
+    () =>
+      (currentSettings?.customSearchEngines ?? []).filter(
+        (e) => e.enabled === true,
+      ),
+    [currentSettings],
+  );
+
+  const continueWithTyped = () => {
+    const t = typedText.trim();
+    if (t === "") return;
+    setSelectedText(t);
+    setPopupView("actions");
+    setTypedText("");
+  };
+
+  let content: React.ReactNode = null;
+  switch (popupView) {
+    case "empty":
+      content = (
+        <EmptyView
+          typedText={typedText}
+          onTypedTextChange={setTypedText}
+          onContinue={continueWithTyped}
+          isDark={isDark}
+        />
+      );
+      break;
+    case "actions":
+      content = (
+        <ActionGrid
+          builtInActions={visibleBuiltIns}
+          customPrompts={enabledCustomPrompts}
+          onAction={handleAction}
+          isDark={isDark}
+          favoriteActions={currentSettings?.favoriteActions ?? EMPTY_FAVORITES}
+          onToggleFavorite={toggleFavoriteAction}
+          customThemeColor={accentColor}
+        />
+      );
+      break;
+    case "loading":
+      content = <LoadingView />;
+      break;
+    case "result":
+      content = (
+        <ResultView
+          key={resultText}
+          result={resultText}
+          onOutput={handleOutput}
+          onBack={backToActions}
+          isPasteable={isPasteable}
+        />
+      );
+      break;
+    case "search":
+      content = (
+        <SearchView
+          searchQuery={searchQuery}
+          onQueryChange={setSearchQuery}
+          engines={engines}
+          isDark={isDark}
+          accentColor={accentColor}
+          onBack={backToActions}
+        />
+      );
+      break;
+    case "error":
+      content = (
+        <ErrorView
+          errorText={errorText}
+          isDark={isDark}
+          onBack={backToActions}
+        />
+      );
+      break;
+    case "history":
+      content = (
+        <div className="h-[400px]">
+          <HistoryView
+            onSelectOutput={showHistoryOutput}
+            onClose={backToActions}
+            isDark={isDark}
+          />
+        </div>
+      );
+      break;
+    case "palette":
+      content = (
+        <div className="h-[400px]">
+          <ActionPalette
+            builtInActions={visibleBuiltIns}
+            customPrompts={enabledCustomPrompts}
+            onSelectAction={handleAction}
+            onClose={backToActions}
+            isDark={isDark}
+          />
+        </div>
+      );
+      break;
+  }
+
+  return (
+    <div
+      className="h-full bg-transparent"
+      data-view={popupView}
+      data-theme={resolvedTheme}
+    >
+      <div
+        data-testid="popup-panel"
+        className={`flex h-full flex-col overflow-hidden rounded-xl ${
+          isDark ? "bg-gray-800 text-gray-100" : "bg-white text-gray-800"
+        }`}
+      >
+        <PopupHeader
+          isDark={isDark}
+          headerColor={headerColor}
+          working={popupView === "loading"}
+          showActionsButtons={popupView === "actions"}
+          onHistory={() => setPopupView("history")}
+          onAddPrompt={() => api().openSettings("prompts")}
+          onSettings={() => api().openSettings()}
+          onClose={hidePopup}
+        />
+        {popupView === "actions" && selectedText !== "" && (
+          <TextPreview text={selectedText} isDark={isDark} />
+        )}
+        {popupView === "actions" && (
+          <OneTimePanel
+            open={oneTimePanelOpen}
+            onToggle={() => setOneTimePanelOpen((v) => !v)}
+            prompt={oneTimePrompt}
+            onPromptChange={setOneTimePrompt}
+            onRun={() => handleAction("")}
+            isDark={isDark}
+          />
+        )}
+        <div className="min-h-0 flex-1 overflow-y-auto">{content}</div>
+        <ResizeGrip />
+      </div>
+    </div>
+  );
 }

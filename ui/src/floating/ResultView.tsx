@@ -1,0 +1,105 @@
+import { useState } from "react";
+import { api } from "../bridge";
+
+interface Props {
+  result: string;
+  onOutput: (text: string) => void;
+  onBack: () => void;
+  isPasteable?: boolean;
+}
+
+export default function ResultView({
+  result,
+  onOutput,
+  onBack,
+  isPasteable = true,
+}: Props) {
+  const [editedText, setEditedText] = useState(result);
+  const [edited, setEdited] = useState(false);
+  const [copied, setCopied] = useState(false);
+  const [pasting, setPasting] = useState(false);
+  const [pasted, setPasted] = useState(false);
+
+  const blank = editedText.trim() === "";
+
+  const copy = () => {
+    api().copyToClipboard(editedText);
+    setCopied(true);
+    setTimeout(() => setCopied(false), 2000);
+  };
+
+  const paste = () => {
+    setPasting(true);
+    setTimeout(() => {
+      setPasting(false);
+      setPasted(true);
+      setTimeout(() => setPasted(false), 2000);
+    }, 300);
+    onOutput(editedText);
+  };
+
+  const pasteDisabled = pasting || pasted || blank || !isPasteable;
+
+  return (
+    <div className="flex h-full flex-col gap-2 p-3">
+      <div className="relative flex-1">
+        <textarea
+          value={editedText}
+          onChange={(e) => {
+            setEditedText(e.target.value);
+            setEdited(true);
+          }}
+          placeholder="AI result will appear here..."
+          className="h-full min-h-[140px] w-full resize-none rounded-lg border border-gray-200 bg-gray-50 p-2.5 text-sm text-gray-800 outline-none focus:border-violet-500"
+        />
+        {edited && (
+          <span className="absolute top-2 right-2 rounded bg-amber-100 px-1.5 py-0.5 text-[10px] text-amber-700">
+            ✏️ Edited
+          </span>
+        )}
+      </div>
+      <div className="flex gap-2">
+        <button
+          type="button"
+          disabled={blank || copied}
+          onClick={copy}
+          className={`flex-1 rounded-lg px-3 py-2 text-xs font-semibold text-white ${
+            copied ? "bg-green-500" : "bg-blue-500 hover:bg-blue-600"
+          } disabled:cursor-not-allowed ${copied ? "" : "disabled:bg-gray-300"}`}
+        >
+          {copied ? "✓ Copied" : "📋 Copy"}
+        </button>
+        <button
+          type="button"
+          disabled={pasteDisabled}
+          title={isPasteable ? "" : "Cannot paste in this location"}
+          onClick={paste}
+          className={`flex flex-1 items-center justify-center gap-1.5 rounded-lg px-3 py-2 text-xs font-semibold text-white ${
+            pasted
+              ? "bg-green-500"
+              : "bg-violet-500 hover:bg-violet-600 disabled:bg-gray-300"
+          } disabled:cursor-not-allowed`}
+        >
+          {pasting ? (
+            <>
+              <span className="h-3 w-3 animate-spin rounded-full border-2 border-white border-t-transparent" />
+              Pasting...
+            </>
+          ) : pasted ? (
+            "✓ Pasted"
+          ) : (
+            "↳ Paste"
+          )}
+        </button>
+        <button
+          type="button"
+          aria-label="Back"
+          onClick={onBack}
+          className="rounded-lg border border-gray-200 bg-white px-3 py-2 text-xs text-gray-600 hover:bg-gray-50"
+        >
+          ←
+        </button>
+      </div>
+    </div>
+  );
+}
