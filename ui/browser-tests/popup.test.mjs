@@ -15,7 +15,7 @@ import { after, before, describe, it } from "node:test";
 import { chromium } from "playwright-core";
 import { fakeShellInit } from "./fakeShellInit.mjs";
 
-const DIST = new URL("../../dist/", import.meta.url).pathname;
+const DIST = new URL("./dist/", import.meta.url).pathname;
 const ARTEFACTS = new URL("../test-results/", import.meta.url).pathname;
 const TYPES = {
   ".html": "text/html",
