@@ -37,6 +37,9 @@ def main():
         with Driver(BINARY, env=env) as driver:
             url = driver.wait_for("return document.readyState === 'complete' && location.href")
             check("the floating window shows our page", url, "wordlark://localhost/index.html#floating")
+            # The page's module script and style sheet came through the scheme: the popup has rendered.
+            check("the page's script ran",
+                  driver.wait_for("return document.documentElement.classList.contains('floating-mode')"), True)
             check("the script interface is there",
                   driver.execute_script("return Object.keys(window.__WORDLARK__).sort()"),
                   ["invoke", "listen", "unlisten"])

@@ -1,5 +1,7 @@
 #include "shell/gtk/page_scheme.h"
 
+#include <libsoup/soup.h>
+
 #include "context.h"
 #include "shell/gtk/gobject_holders.h"
 
@@ -54,6 +56,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
         GObjectRef<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
     webkit_uri_scheme_response_set_content_type(response.get(), file->mime_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    // Module scripts and style sheets are fetched in CORS mode even from their own origin.
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", kPageOrigin);
+    soup_message_headers_append(headers, "Content-Type", file->mime_type.c_str());
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
