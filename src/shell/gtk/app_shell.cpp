@@ -1,26 +1,207 @@
 #include "shell/app_shell.h"
 
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "shell/access_check.h"
+#include "shell/gtk/facilities.h"
+#include "shell/gtk/gtk_main_thread.h"
+#include "shell/gtk/page_windows.h"
+#include "shell/gtk/shell_operations.h"
+#include "shell/page_messages.h"
+
 namespace wordlark {
+
+namespace {
+
+enum class Facility { ProcessShell, Clipboard, Store, Dialogs, Opener, GlobalShortcut, SingleInstance };
+
+class GtkAppShell : public AppShell {
+  public:
+    GtkAppShell(AppHandle handle, SetupRoutine setup, std::shared_ptr<gtk::PageWindows> windows)
+        : m_handle(std::move(handle)), m_setup(std::move(setup)), m_windows(std::move(windows)) {}
+
+    int run_event_loop() override {
+        auto quit = +[](gpointer) -> gboolean {
+            gtk_main_quit();
+            return G_SOURCE_CONTINUE;
+        };
+        g_unix_signal_add(SIGTERM, quit, nullptr);
+        g_unix_signal_add(SIGINT, quit, nullptr);
+        // Ahead of everything else the loop would dispatch, so the windows exist before any peer
+        // (an automation session, a second launch) asks for them.
+        g_idle_add_full(
+            G_PRIORITY_HIGH,
+            [](gpointer data) -> gboolean {
+                auto* self = static_cast<GtkAppShell*>(data);
+                if (self->m_setup) {
+                    if (auto done = self->m_setup(self->m_handle); !done) {
+                        std::fprintf(stderr, "Failed to setup app: %s\n", done.error().message.c_str());
+                        std::abort();
+                    }
+                }
+                return G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+        gtk_main();
+        m_handle.store().save_all();
+        return 0;
+    }
+
+    AppHandle handle() override { return m_handle; }
+
+  private:
+    AppHandle m_handle;
+    SetupRoutine m_setup;
+    std::shared_ptr<gtk::PageWindows> m_windows;
+};
+
+} // namespace
 
 struct AppShellBuilder::Impl {
     ShellOptions options;
+    std::vector<Facility> registered;
+    SecondInstanceHandler on_second_instance;
+    std::shared_ptr<AppState> state;
+    SetupRoutine setup;
+    InvokeHandler invoke;
 };
 
 AppShellBuilder::AppShellBuilder(ShellOptions options) : m_impl(std::make_unique<Impl>(Impl{options})) {}
 AppShellBuilder::~AppShellBuilder() = default;
-AppShellBuilder& AppShellBuilder::register_process_shell() { return *this; }
-AppShellBuilder& AppShellBuilder::register_clipboard() { return *this; }
-AppShellBuilder& AppShellBuilder::register_store() { return *this; }
-AppShellBuilder& AppShellBuilder::register_dialogs() { return *this; }
-AppShellBuilder& AppShellBuilder::register_opener() { return *this; }
-AppShellBuilder& AppShellBuilder::register_global_shortcut() { return *this; }
-AppShellBuilder& AppShellBuilder::register_single_instance(SecondInstanceHandler) { return *this; }
-AppShellBuilder& AppShellBuilder::manage(std::shared_ptr<AppState>) { return *this; }
-AppShellBuilder& AppShellBuilder::setup(SetupRoutine) { return *this; }
-AppShellBuilder& AppShellBuilder::invoke_handler(InvokeHandler) { return *this; }
 
-Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext) {
-    return make_error("the GTK shell is not built yet");
+AppShellBuilder& AppShellBuilder::register_process_shell() {
+    m_impl->registered.push_back(Facility::ProcessShell);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::register_clipboard() {
+    m_impl->registered.push_back(Facility::Clipboard);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::register_store() {
+    m_impl->registered.push_back(Facility::Store);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::register_dialogs() {
+    m_impl->registered.push_back(Facility::Dialogs);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::register_opener() {
+    m_impl->registered.push_back(Facility::Opener);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::register_global_shortcut() {
+    m_impl->registered.push_back(Facility::GlobalShortcut);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::register_single_instance(SecondInstanceHandler on_second_instance) {
+    m_impl->registered.push_back(Facility::SingleInstance);
+    m_impl->on_second_instance = std::move(on_second_instance);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::manage(std::shared_ptr<AppState> state) {
+    m_impl->state = std::move(state);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::setup(SetupRoutine routine) {
+    m_impl->setup = std::move(routine);
+    return *this;
+}
+AppShellBuilder& AppShellBuilder::invoke_handler(InvokeHandler handler) {
+    m_impl->invoke = std::move(handler);
+    return *this;
+}
+
+Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
+    auto& impl = *m_impl;
+    if (!impl.state)
+        return make_error("no application state is managed");
+    if (!gtk_init_check(nullptr, nullptr))
+        return make_error("cannot open the display");
+
+    auto main = gtk::make_gtk_main_thread();
+    auto app_context = std::make_shared<const AppContext>(std::move(context));
+    const std::string identifier = app_context->identifier;
+    auto facilities = std::make_shared<Facilities>();
+    facilities->main_thread = main;
+    facilities->runtime = std::make_shared<Runtime>();
+    facilities->context = app_context;
+    facilities->deployment = deployment_from_environment();
+
+    // Filled in once the handle exists; a second launch cannot be reported before the loop runs.
+    auto handle_slot = std::make_shared<std::optional<AppHandle>>();
+    for (Facility facility : impl.registered) {
+        switch (facility) {
+        case Facility::ProcessShell:
+            facilities->processes = std::make_shared<Processes>(standin_dirs());
+            break;
+        case Facility::Clipboard:
+            facilities->clipboard = make_gtk_clipboard(main);
+            break;
+        case Facility::Store:
+            facilities->store = std::make_shared<StoreFacility>();
+            break;
+        case Facility::Dialogs:
+            facilities->dialogs = make_gtk_dialogs(main);
+            break;
+        case Facility::Opener:
+            facilities->opener = make_gio_opener();
+            break;
+        case Facility::GlobalShortcut:
+            facilities->shortcuts = make_x11_shortcuts(main);
+            break;
+        case Facility::SingleInstance: {
+            auto handler = impl.on_second_instance;
+            bool first =
+                claim_single_instance(identifier, [handle_slot, handler](const std::vector<std::string>& args,
+                                                                         const std::string& cwd) {
+                    if (*handle_slot && handler)
+                        handler(**handle_slot, args, cwd);
+                });
+            if (!first)
+                std::exit(0); // the running instance has been told of this launch
+            break;
+        }
+        }
+    }
+    const char* missing = !facilities->processes   ? "process shell"
+                          : !facilities->clipboard ? "clipboard"
+                          : !facilities->store     ? "key-value store"
+                          : !facilities->dialogs   ? "dialog"
+                          : !facilities->opener    ? "opener"
+                          : !facilities->shortcuts ? "global shortcut"
+                                                   : nullptr;
+    if (missing)
+        return make_error(std::string("the ") + missing + " facility was not registered");
+
+    facilities->credentials = make_secret_service_credentials(identifier);
+    facilities->accessibility = make_xtest_accessibility();
+    facilities->tray = make_status_notifier_tray(main, identifier);
+
+    auto access = AccessCheck::from_capability(app_context->capability);
+    if (!access)
+        return make_error("the window permissions are unusable: " + access.error().message);
+    auto windows = std::make_shared<gtk::PageWindows>(main, app_context, impl.options.automation);
+    facilities->windows = windows;
+    facilities->events = windows;
+
+    AppHandle handle(facilities, impl.state);
+    *handle_slot = handle;
+    auto invoke = [handle, invoke = impl.invoke](IpcCall call) {
+        return invoke && invoke(handle, std::move(call));
+    };
+    windows->set_router(std::make_shared<const PageMessages>(
+        std::move(*access),
+        gtk::make_shell_operations(windows, facilities->dialogs, facilities->opener, facilities->runtime),
+        std::move(invoke)));
+
+    return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(handle, impl.setup, windows));
 }
 
 } // namespace wordlark

@@ -1,0 +1,27 @@
+#pragma once
+
+// The differences between GTK/WebKitGTK versions and display back ends, in one place.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#if !WEBKIT_CHECK_VERSION(2, 40, 0)
+#error "WebKitGTK 2.40 or later is needed: pages call the shell through message handlers with replies"
+#endif
+
+namespace wordlark::gtk {
+
+// Runs a script in the page's main world; its result and errors are not wanted.
+void evaluate_script(WebKitWebView* view, const std::string& script);
+
+// A user-time stamp that window managers accept for raising a window the user did not just click.
+guint32 fresh_user_time(GtkWindow* window);
+
+// Asks compositors that honour the hint to draw no shadow around the window (X11 only).
+void set_no_shadow_hint(GtkWindow* window);
+
+// The scale factor between GDK's logical pixels and the display's physical pixels for a monitor.
+int monitor_scale(GdkMonitor* monitor);
+
+} // namespace wordlark::gtk

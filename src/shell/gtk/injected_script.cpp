@@ -1,0 +1,123 @@
+#include "shell/gtk/injected_script.h"
+
+namespace wordlark::gtk {
+
+namespace {
+
+// Replies arrive as JSON text and are parsed here, so every JSON value (null included) reaches the page
+// unchanged; rejections reach it as their plain text.
+constexpr const char* kScript = R"JS((() => {
+  "use strict";
+  if (window.__WORDLARK__) return;
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const port = handlers && handlers.wordlark;
+
+  const call = (cmd, args) => {
+    if (!port) return Promise.reject("Wordlark shell message handler is missing");
+    let message;
+    try {
+      message = JSON.stringify({ cmd, args: args === undefined ? {} : args });
+    } catch (err) {
+      return Promise.reject(String(err));
+    }
+    return port.postMessage(message).then(
+      (reply) => (typeof reply === "string" ? JSON.parse(reply) : null),
+      (err) => {
+        throw err instanceof Error ? err.message : String(err);
+      },
+    );
+  };
+
+  const listeners = new Map();
+  let nextId = 1;
+  const listen = (event, handler) => {
+    const id = nextId++;
+    listeners.set(id, { event, handler });
+    return call("event.listen", { event, id }).then(
+      () => id,
+      (err) => {
+        listeners.delete(id);
+        throw err;
+      },
+    );
+  };
+  const unlisten = (event, id) => {
+    listeners.delete(id);
+    return call("event.unlisten", { event, id }).then(() => undefined);
+  };
+  Object.defineProperty(window, "__WORDLARK_DISPATCH__", {
+    value: (event, payload) => {
+      for (const [id, listener] of [...listeners]) {
+        if (listener.event !== event) continue;
+        try {
+          listener.handler({ event, id, payload });
+        } catch (err) {
+          console.error(err);
+        }
+      }
+    },
+  });
+  Object.defineProperty(window, "__WORDLARK__", {
+    value: Object.freeze({ invoke: (cmd, args) => call(cmd, args), listen, unlisten }),
+  });
+
+  const text = (args) => (args.length ? String(args[0]) : "");
+  window.alert = function () {
+    call("dialog.message", { message: text(arguments) }).catch(() => {});
+  };
+  window.confirm = function () {
+    return call("dialog.confirm", { message: text(arguments) });
+  };
+
+  const external = /^(https?|mailto|tel):/i;
+  document.addEventListener("click", (e) => {
+    if (e.defaultPrevented || !(e.target instanceof Element)) return;
+    const link = e.target.closest("a[href]");
+    if (!link || !external.test(link.href)) return;
+    const target = link.target;
+    const newWindow = !!target && !["_self", "_parent", "_top"].includes(target);
+    const modified = e.button === 0 && (e.ctrlKey || e.shiftKey) && !e.metaKey && !e.altKey;
+    if (!newWindow && !modified) return;
+    e.preventDefault();
+    call("opener.open_url", { url: link.href }).catch(() => {});
+  });
+
+  // A press on a drag region starts moving the window once the pointer moves with the button held, so
+  // that a double click without movement can toggle maximisation instead.
+  const isRegion = (e) => e.target instanceof Element && e.target.hasAttribute("data-drag-region");
+  let press = null;
+  document.addEventListener("mousedown", (e) => {
+    press = e.button === 0 && isRegion(e) ? { x: e.screenX, y: e.screenY } : null;
+  });
+  document.addEventListener("mousemove", (e) => {
+    if (!press) return;
+    if (!(e.buttons & 1)) {
+      press = null;
+      return;
+    }
+    if (Math.abs(e.screenX - press.x) + Math.abs(e.screenY - press.y) < 2) return;
+    press = null;
+    call("window.start_dragging", {}).catch(() => {});
+  });
+  document.addEventListener("mouseup", () => {
+    press = null;
+  });
+  document.addEventListener("dblclick", (e) => {
+    if (e.button === 0 && isRegion(e)) call("window.internal_toggle_maximize", {}).catch(() => {});
+  });
+})();
+)JS";
+
+} // namespace
+
+const std::string& injected_script() {
+    static const std::string script = kScript;
+    return script;
+}
+
+std::string event_dispatch_script(const std::string& event_json, const std::string& payload_json) {
+    return "window.__WORDLARK_DISPATCH__ && window.__WORDLARK_DISPATCH__(" + event_json + ", " +
+           payload_json + ");";
+}
+
+} // namespace wordlark::gtk

@@ -1,0 +1,79 @@
+#include "shell/gtk/script_interface.h"
+
+#include <atomic>
+
+#include "shell/gtk/injected_script.h"
+
+namespace wordlark::gtk {
+
+namespace {
+
+struct ScriptInterface {
+    std::shared_ptr<MainThread> main;
+    PageMessageSink sink;
+};
+
+// One page promise waiting for its answer. The reply object keeps the page's promise alive; when it is
+// dropped without an answer WebKit settles the promise with undefined.
+struct PendingReply {
+    WebKitScriptMessageReply* reply;
+    GObjectRef<JSCContext> js;
+    std::atomic<bool> answered{false};
+    ~PendingReply() { webkit_script_message_reply_unref(reply); }
+};
+
+void send_reply(PendingReply& pending, const Result<nlohmann::json>& outcome) {
+    if (!outcome) {
+        webkit_script_message_reply_return_error_message(pending.reply, outcome.error().message.c_str());
+        return;
+    }
+    // JSON text, parsed by the injected script, so that null and nested values reach the page unchanged.
+    auto text = outcome->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto value = GObjectRef<JSCValue>::adopt(jsc_value_new_string(pending.js.get(), text.c_str()));
+    webkit_script_message_reply_return_value(pending.reply, value.get());
+}
+
+PageReply make_reply(std::shared_ptr<MainThread> main, WebKitScriptMessageReply* reply, JSCValue* value) {
+    auto pending = std::make_shared<PendingReply>(
+        webkit_script_message_reply_ref(reply), GObjectRef<JSCContext>::share(jsc_value_get_context(value)));
+    return [main = std::move(main), pending](Result<nlohmann::json> outcome) {
+        if (pending->answered.exchange(true))
+            return;
+        main->post([pending, outcome = std::move(outcome)] { send_reply(*pending, outcome); });
+    };
+}
+
+gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+    auto* script = static_cast<ScriptInterface*>(data);
+    auto page_reply = make_reply(script->main, reply, value);
+    if (!jsc_value_is_string(value)) {
+        page_reply(make_error("invalid IPC message: not JSON text"));
+        return TRUE;
+    }
+    GCharPtr text(jsc_value_to_string(value));
+    script->sink(manager, text ? text.get() : "", std::move(page_reply));
+    return TRUE;
+}
+
+} // namespace
+
+GObjectRef<WebKitUserContentManager> make_script_interface(std::shared_ptr<MainThread> main,
+                                                           PageMessageSink sink) {
+    auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    auto* script = webkit_user_script_new(injected_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager.get(), script);
+    webkit_user_script_unref(script);
+
+    auto* state = new ScriptInterface{std::move(main), std::move(sink)};
+    g_object_set_data_full(G_OBJECT(manager.get()), "wordlark-script-interface", state,
+                           [](gpointer data) { delete static_cast<ScriptInterface*>(data); });
+    g_signal_connect(manager.get(), "script-message-with-reply-received::wordlark", G_CALLBACK(on_message),
+                     state);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(), kMessageHandlerName,
+                                                                           nullptr);
+    return manager;
+}
+
+} // namespace wordlark::gtk

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "shell/gtk/gobject_holders.h"
+#include "shell/main_thread.h"
+#include "shell/page_messages.h"
+
+namespace wordlark::gtk {
+
+// Receives one message of a page: the content manager it came through, its text, and its reply.
+using PageMessageSink =
+    std::function<void(WebKitUserContentManager* source, const std::string& text, PageReply reply)>;
+
+// A content manager for one web view: the injected script at document start in the top frame, and the
+// message handler whose promise the reply settles. Replies may come from any thread; they are sent on
+// the main thread. Call on the main thread.
+GObjectRef<WebKitUserContentManager> make_script_interface(std::shared_ptr<MainThread> main,
+                                                           PageMessageSink sink);
+
+} // namespace wordlark::gtk

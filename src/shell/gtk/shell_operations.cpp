@@ -1,0 +1,121 @@
+#include "shell/gtk/shell_operations.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace wordlark::gtk {
+
+bool is_external_link(const std::string& url) {
+    auto colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme == "http" || scheme == "https")
+        return url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
+    return (scheme == "mailto" || scheme == "tel") && url.size() > colon + 1;
+}
+
+std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWindows> windows,
+                                                            std::shared_ptr<Dialogs> dialogs,
+                                                            std::shared_ptr<Opener> opener,
+                                                            std::shared_ptr<Runtime> runtime) {
+    std::map<std::string, ShellOperation> operations;
+
+    // Runs step(window system) and answers null, or the step's error.
+    auto on_windows = [windows](auto step) {
+        return [windows, step](const PageCaller& caller, const nlohmann::json&, PageReply reply) {
+            auto shell = windows.lock();
+            if (!shell) {
+                reply(make_error("the windows are gone"));
+                return;
+            }
+            Result<void> done = step(*shell, caller);
+            reply(done ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(done.error()));
+        };
+    };
+
+    operations["event.listen"] = [windows](const PageCaller& caller, const nlohmann::json& args,
+                                           PageReply reply) {
+        auto event = shell_string_arg("event.listen", args, "event");
+        auto id = shell_integer_arg("event.listen", args, "id");
+        auto shell = windows.lock();
+        if (!event || !id || !shell) {
+            reply(!event ? event.error() : !id ? id.error() : make_error("the windows are gone"));
+            return;
+        }
+        auto added = shell->add_listener(caller.window_label, *event, *id);
+        reply(added ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(added.error()));
+    };
+    operations["event.unlisten"] = [windows](const PageCaller& caller, const nlohmann::json& args,
+                                             PageReply reply) {
+        auto event = shell_string_arg("event.unlisten", args, "event");
+        auto id = shell_integer_arg("event.unlisten", args, "id");
+        auto shell = windows.lock();
+        if (!event || !id || !shell) {
+            reply(!event ? event.error() : !id ? id.error() : make_error("the windows are gone"));
+            return;
+        }
+        auto removed = shell->remove_listener(caller.window_label, *event, *id);
+        reply(removed ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(removed.error()));
+    };
+
+    operations["dialog.message"] = [windows, dialogs, runtime](const PageCaller& caller,
+                                                               const nlohmann::json& args, PageReply reply) {
+        auto message = shell_string_arg("dialog.message", args, "message");
+        if (!message) {
+            reply(message.error());
+            return;
+        }
+        auto shell = windows.lock();
+        std::string title = shell ? shell->window_title(caller.window_label) : "";
+        runtime->spawn_task([dialogs, title, text = *message, reply] {
+            dialogs->show_message_dialog(title, text, MessageKind::Info);
+            reply(nlohmann::json());
+        });
+    };
+    operations["dialog.confirm"] = [windows, dialogs, runtime](const PageCaller& caller,
+                                                               const nlohmann::json& args, PageReply reply) {
+        auto message = shell_string_arg("dialog.confirm", args, "message");
+        if (!message) {
+            reply(message.error());
+            return;
+        }
+        auto shell = windows.lock();
+        std::string title = shell ? shell->window_title(caller.window_label) : "";
+        runtime->spawn_task([dialogs, title, text = *message, reply] {
+            reply(nlohmann::json(dialogs->show_confirm_dialog(title, text)));
+        });
+    };
+
+    operations["window.start_dragging"] = on_windows([](PageWindows& shell, const PageCaller& caller) {
+        return shell.start_dragging(caller.window_label);
+    });
+    operations["window.internal_toggle_maximize"] =
+        on_windows([](PageWindows& shell, const PageCaller& caller) {
+            return shell.toggle_maximize(caller.window_label);
+        });
+
+    operations["opener.open_url"] = [opener, runtime](const PageCaller&, const nlohmann::json& args,
+                                                      PageReply reply) {
+        auto url = shell_string_arg("opener.open_url", args, "url");
+        if (!url) {
+            reply(url.error());
+            return;
+        }
+        // A page only ever hands over the links it shows; anything else could open local files.
+        if (!is_external_link(*url)) {
+            reply(make_error(
+                "Refused opener.open_url: only web, mail and telephone addresses open from a page"));
+            return;
+        }
+        runtime->spawn_task([opener, url = *url, reply] {
+            auto opened = opener->open_url_external(url);
+            reply(opened ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(opened.error()));
+        });
+    };
+    return operations;
+}
+
+} // namespace wordlark::gtk

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include <webkit2/webkit2.h>
+
+#include "context.h"
+#include "shell/gtk/gobject_holders.h"
+
+namespace wordlark::gtk {
+
+// The one web context of both windows: our page scheme, nothing kept on disk. With `automation`, WebKit
+// automation (WebDriver) may start a session; its first browsing context is the web view that
+// `automation_view` gives. Without it, automation stays off. Call on the main thread.
+GObjectRef<WebKitWebContext> make_web_context(const AppContext& app, bool automation,
+                                              std::function<WebKitWebView*()> automation_view);
+
+} // namespace wordlark::gtk

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""The real program under automation: calls travel page → back end → page and come back exactly."""
+
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webdriver import Driver, program_environment  # noqa: E402
+
+BUILD = os.environ.get("WORDLARK_BUILD", "build")
+BINARY = os.path.abspath(os.path.join(BUILD, "wordlark"))
+
+# Hands the outcome of one call to the WebDriver callback as {ok: reply} or {err: rejection text}.
+CALL = """
+const done = arguments[arguments.length - 1];
+const [name, args] = [arguments[0], arguments[1]];
+window.__WORDLARK__.invoke(name, args).then(
+  (value) => done({ ok: value === undefined ? null : value }),
+  (err) => done({ err: String(err) }));
+"""
+
+failures = []
+
+
+def check(what, got, expected):
+    if got != expected:
+        failures.append(f"{what}: expected {expected!r}, got {got!r}")
+        print(f"FAIL {what}: expected {expected!r}, got {got!r}")
+    else:
+        print(f"ok   {what}")
+
+
+def main():
+    env, home = program_environment()
+    try:
+        with Driver(BINARY, env=env) as driver:
+            url = driver.wait_for("return document.readyState === 'complete' && location.href")
+            check("the floating window shows our page", url, "wordlark://localhost/index.html#floating")
+            # The page's module script and style sheet came through the scheme: the popup has rendered.
+            check("the page's script ran",
+                  driver.wait_for("return document.documentElement.classList.contains('floating-mode')"), True)
+            check("the script interface is there",
+                  driver.execute_script("return Object.keys(window.__WORDLARK__).sort()"),
+                  ["invoke", "listen", "unlisten"])
+
+            cases = [
+                ("a name outside the table", "get_setting", {}, {"err": "Command get_setting not found"}),
+                ("a missing argument", "open_url", {},
+                 {"err": "invalid args `url` for command `open_url`: command open_url missing required key url"}),
+                ("a malformed argument", "toggle_favorite", {"id": 5},
+                 {"err": "invalid args `id` for command `toggle_favorite`: invalid type: integer `5`, "
+                         "expected a string"}),
+                ("arguments that are not an object", "open_url", 5,
+                 {"err": "invalid IPC message: the arguments of open_url are not a JSON object"}),
+                ("a shell operation outside the grant", "dialog.ask", {},
+                 {"err": 'Refused dialog.ask: not granted to window "floating"'}),
+                ("a granted operation the shell does not offer", "shell.execute", {},
+                 {"err": "Refused shell.execute: the shell does not offer it to pages"}),
+                ("a link the opener must not take", "opener.open_url", {"url": "file:///etc/passwd"},
+                 {"err": "Refused opener.open_url: only web, mail and telephone addresses open from a page"}),
+            ]
+            for what, name, args, expected in cases:
+                check(what, driver.execute_async_script(CALL, name, args), expected)
+
+            listen = """
+const done = arguments[arguments.length - 1];
+const api = window.__WORDLARK__;
+api.listen("navigate-to-tab", (e) => { (window.__seen = window.__seen || []).push(e.payload); })
+  .then((id) => api.unlisten("navigate-to-tab", 999).then(() => done({ ok: id })), (err) => done({ err: String(err) }));
+"""
+            check("a listener registers", driver.execute_async_script(listen), {"ok": 1})
+
+            # open_settings sends "navigate-to-tab" to every listening page once its body exists.
+            opened = driver.execute_async_script(CALL, "open_settings", {"tab": "prompts"})
+            if "err" in opened and opened["err"].endswith("is not built yet"):
+                print("skip the event round trip: open_settings is not built yet")
+            else:
+                seen = driver.wait_for("return window.__seen && window.__seen.length && window.__seen")
+                check("the emitted event reaches the listening page", seen, ["prompts"])
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} failure(s)")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
