@@ -23,3 +23,6 @@ if (!ok) {
   process.exit(1);
 }
 console.log("dist layout ok:", files.join(", "));
+
+// The real-browser tests, one module each beside this one.
+for (const test of ["./settings-window.mjs"]) await import(test);

@@ -57,7 +57,7 @@ export default function AppearanceSection({
             className={
               "flex-1 rounded-lg border px-3 py-2 text-sm font-medium " +
               (theme === mode
-                ? "border-gray-800 bg-gray-800 text-white"
+                ? "border-gray-900 bg-gray-900 text-white"
                 : "border-gray-200 bg-white text-gray-700 hover:bg-gray-50")
             }
           >

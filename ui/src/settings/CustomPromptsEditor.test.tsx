@@ -1,4 +1,11 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import {
+  act,
+  fireEvent,
+  render,
+  screen,
+  waitFor,
+  within,
+} from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -35,6 +42,10 @@ const rows = () => screen.queryAllByRole("listitem");
 const rowLabels = () =>
   rows().map((r) => r.querySelector(".font-medium")?.textContent);
 const button = (name: string | RegExp) => screen.getByRole("button", { name });
+// The editor box moves the focus to its Label field 300 ms after it opens;
+// typing elsewhere before that would lose keys to it.
+const labelFocused = () =>
+  waitFor(() => expect(screen.getByLabelText("Label")).toHaveFocus());
 
 describe("CustomPromptsEditor", () => {
   let scrolls: unknown[];
@@ -65,6 +76,7 @@ describe("CustomPromptsEditor", () => {
     vi.spyOn(Math, "random").mockReturnValue(0.5);
     const { changes, user } = setup([p("a")]);
     await user.click(button("+ Add Prompt"));
+    await labelFocused();
     expect(changes).toEqual([]);
     const add = button("Add");
     expect(add).toBeDisabled();
@@ -103,6 +115,7 @@ describe("CustomPromptsEditor", () => {
   it("picks an icon from the grid of twenty", async () => {
     const { changes, user } = setup([]);
     await user.click(button("+ Add Prompt"));
+    await labelFocused();
     await user.click(button("Icon ✨"));
     const options = within(screen.getByRole("listbox")).getAllByRole("option");
     expect(options).toHaveLength(20);

@@ -21,13 +21,15 @@ export default function TabBar({ active, accent, onSelect }: Props) {
             role="tab"
             aria-selected={isActive}
             onClick={() => onSelect(tab.id)}
+            // The indicator is drawn inline: the dark look recolours every
+            // bottom-border class, which would hide the accent.
             className={
-              "-mb-px border-b-2 py-3 text-sm font-medium " +
-              (isActive
-                ? "text-gray-900"
-                : "border-transparent text-gray-500 hover:text-gray-700")
+              "-mb-px py-3 text-sm font-medium " +
+              (isActive ? "text-gray-900" : "text-gray-500 hover:text-gray-700")
             }
-            style={isActive ? { borderBottomColor: accent } : undefined}
+            style={{
+              borderBottom: `2px solid ${isActive ? accent : "transparent"}`,
+            }}
           >
             {tab.label}
           </button>
