@@ -1,6 +1,13 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { readFileSync } from "node:fs";
+
+// Only the deployment values the page shows are compiled in: importing the
+// configuration file itself would put all of it, keys included, into the bundle.
+const deployment = JSON.parse(
+  readFileSync(new URL("../config/app.json", import.meta.url), "utf8"),
+).deployment;
 
 // The shell serves the page from wordlark://localhost/, so asset URLs stay
 // absolute and the build is exactly one document, one script and one stylesheet.
@@ -8,6 +15,10 @@ export default defineConfig({
   plugins: [react(), tailwindcss()],
   base: "/",
   publicDir: false,
+  define: {
+    __WORDLARK_SUPPORT_URL__: JSON.stringify(deployment.supportUrl),
+    __WORDLARK_SEARCH_BASE__: JSON.stringify(deployment.searchBase),
+  },
   build: {
     outDir: "../dist",
     emptyOutDir: true,
