@@ -78,6 +78,20 @@ api.listen("navigate-to-tab", (e) => { (window.__seen = window.__seen || []).pus
             else:
                 seen = driver.wait_for("return window.__seen && window.__seen.length && window.__seen")
                 check("the emitted event reaches the listening page", seen, ["prompts"])
+                # After unlisten the first listener hears nothing more; a second one shows the event came.
+                again = """
+const done = arguments[arguments.length - 1];
+const api = window.__WORDLARK__;
+api.unlisten("navigate-to-tab", 1)
+  .then(() => api.listen("navigate-to-tab", (e) => { window.__second = e.payload; }))
+  .then(() => api.invoke("open_settings", { tab: "general" }))
+  .then(() => done({ ok: true }), (err) => done({ err: String(err) }));
+"""
+                check("unlisten, listen again and emit", driver.execute_async_script(again), {"ok": True})
+                check("the second listener hears the event",
+                      driver.wait_for("return window.__second"), "general")
+                check("the removed listener heard nothing more", driver.execute_script("return window.__seen"),
+                      ["prompts"])
     finally:
         shutil.rmtree(home, ignore_errors=True)
     if failures:
