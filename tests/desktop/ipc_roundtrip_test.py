@@ -3,7 +3,9 @@
 
 import os
 import shutil
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from webdriver import Driver, program_environment  # noqa: E402
@@ -21,6 +23,26 @@ window.__WORDLARK__.invoke(name, args).then(
 """
 
 failures = []
+
+
+def visible_windows():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True, text=True,
+                           timeout=10)
+    return set(found.stdout.split())
+
+
+def answer_dialog(before, key, timeout=15):
+    """Waits for a window that was not there before (the dialog), focuses it and presses `key`."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        new = visible_windows() - before
+        if new:
+            window = sorted(new)[0]
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10)
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], timeout=10)
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def check(what, got, expected):
@@ -62,6 +84,19 @@ def main():
             ]
             for what, name, args, expected in cases:
                 check(what, driver.execute_async_script(CALL, name, args), expected)
+
+            # Native dialogs: confirm settles its promise with the button pressed; alert returns at once.
+            for key, expected in (("Return", "true"), ("Escape", "false")):
+                before = visible_windows()
+                driver.execute_script("window.__answer = undefined;"
+                                      "window.confirm('Clear the history?').then((v) => { window.__answer = v; });")
+                check(f"a confirm dialog opens ({key})", answer_dialog(before, key), True)
+                check(f"confirm answers {expected}",
+                      driver.wait_for("return window.__answer !== undefined && String(window.__answer)"), expected)
+            before = visible_windows()
+            check("alert returns at once", driver.execute_script("return String(window.alert('Saved'))"),
+                  "undefined")
+            check("an alert dialog opens", answer_dialog(before, "Return"), True)
 
             listen = """
 const done = arguments[arguments.length - 1];
