@@ -53,8 +53,57 @@ def check(what, got, expected):
         print(f"ok   {what}")
 
 
+def install_test_browser(env, home):
+    """Makes a recording script the user's default handler for web addresses; gives the file it writes."""
+    opened = os.path.join(home, "opened.txt")
+    script = os.path.join(home, "test-browser.sh")
+    with open(script, "w") as out:
+        out.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+    os.chmod(script, 0o755)
+    apps = os.path.join(env["XDG_DATA_HOME"], "applications")
+    os.makedirs(apps, exist_ok=True)
+    with open(os.path.join(apps, "wordlark-test-browser.desktop"), "w") as out:
+        out.write("[Desktop Entry]\nType=Application\nName=Test browser\nNoDisplay=true\n"
+                  f"Exec={script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as out:
+        out.write("[Default Applications]\nx-scheme-handler/http=wordlark-test-browser.desktop\n"
+                  "x-scheme-handler/https=wordlark-test-browser.desktop\n")
+    return opened
+
+
+def opened_urls(path):
+    try:
+        with open(path) as f:
+            return f.read().split()
+    except FileNotFoundError:
+        return []
+
+
+def wait_for_urls(path, count, timeout=15):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and len(opened_urls(path)) < count:
+        time.sleep(0.1)
+    return opened_urls(path)
+
+
+# Clicks a link the way the user would: a plain click, one with Ctrl held, or one on a new-window link.
+CLICK_LINK = """
+const [href, target, ctrl] = arguments;
+const link = document.createElement("a");
+link.href = href;
+if (target) link.target = target;
+link.textContent = href;
+document.body.appendChild(link);
+const click = new MouseEvent("click", { bubbles: true, cancelable: true, button: 0, ctrlKey: ctrl });
+link.dispatchEvent(click);
+link.remove();
+return location.href;
+"""
+
+
 def main():
     env, home = program_environment()
+    opened = install_test_browser(env, home)
     try:
         with Driver(BINARY, env=env) as driver:
             url = driver.wait_for("return document.readyState === 'complete' && location.href")
@@ -97,6 +146,18 @@ def main():
             check("alert returns at once", driver.execute_script("return String(window.alert('Saved'))"),
                   "undefined")
             check("an alert dialog opens", answer_dialog(before, "Return"), True)
+
+            # External links leave the page through the opener: in a new window or with Ctrl held.
+            # A plain click on one is a navigation, which the window refuses: the page stays.
+            check("a plain external link does not navigate",
+                  driver.execute_script(CLICK_LINK, "https://plain.example/", "", False),
+                  "wordlark://localhost/index.html#floating")
+            driver.execute_script(CLICK_LINK, "https://new-window.example/", "_blank", False)
+            driver.execute_script(CLICK_LINK, "http://ctrl.example/path", "", True)
+            check("the opener got the new-window and the Ctrl links", sorted(wait_for_urls(opened, 2)),
+                  ["http://ctrl.example/path", "https://new-window.example/"])
+            check("the page is still ours", driver.execute_script("return location.href"),
+                  "wordlark://localhost/index.html#floating")
 
             listen = """
 const done = arguments[arguments.length - 1];
