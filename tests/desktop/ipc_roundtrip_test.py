@@ -3,7 +3,9 @@
 
 import os
 import shutil
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from webdriver import Driver, program_environment  # noqa: E402
@@ -23,6 +25,26 @@ window.__WORDLARK__.invoke(name, args).then(
 failures = []
 
 
+def visible_windows():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True, text=True,
+                           timeout=10)
+    return set(found.stdout.split())
+
+
+def answer_dialog(before, key, timeout=15):
+    """Waits for a window that was not there before (the dialog), focuses it and presses `key`."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        new = visible_windows() - before
+        if new:
+            window = sorted(new)[0]
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10)
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], timeout=10)
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def check(what, got, expected):
     if got != expected:
         failures.append(f"{what}: expected {expected!r}, got {got!r}")
@@ -31,8 +53,57 @@ def check(what, got, expected):
         print(f"ok   {what}")
 
 
+def install_test_browser(env, home):
+    """Makes a recording script the user's default handler for web addresses; gives the file it writes."""
+    opened = os.path.join(home, "opened.txt")
+    script = os.path.join(home, "test-browser.sh")
+    with open(script, "w") as out:
+        out.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+    os.chmod(script, 0o755)
+    apps = os.path.join(env["XDG_DATA_HOME"], "applications")
+    os.makedirs(apps, exist_ok=True)
+    with open(os.path.join(apps, "wordlark-test-browser.desktop"), "w") as out:
+        out.write("[Desktop Entry]\nType=Application\nName=Test browser\nNoDisplay=true\n"
+                  f"Exec={script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as out:
+        out.write("[Default Applications]\nx-scheme-handler/http=wordlark-test-browser.desktop\n"
+                  "x-scheme-handler/https=wordlark-test-browser.desktop\n")
+    return opened
+
+
+def opened_urls(path):
+    try:
+        with open(path) as f:
+            return f.read().split()
+    except FileNotFoundError:
+        return []
+
+
+def wait_for_urls(path, count, timeout=15):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and len(opened_urls(path)) < count:
+        time.sleep(0.1)
+    return opened_urls(path)
+
+
+# Clicks a link the way the user would: a plain click, one with Ctrl held, or one on a new-window link.
+CLICK_LINK = """
+const [href, target, ctrl] = arguments;
+const link = document.createElement("a");
+link.href = href;
+if (target) link.target = target;
+link.textContent = href;
+document.body.appendChild(link);
+const click = new MouseEvent("click", { bubbles: true, cancelable: true, button: 0, ctrlKey: ctrl });
+link.dispatchEvent(click);
+link.remove();
+return location.href;
+"""
+
+
 def main():
     env, home = program_environment()
+    opened = install_test_browser(env, home)
     try:
         with Driver(BINARY, env=env) as driver:
             url = driver.wait_for("return document.readyState === 'complete' && location.href")
@@ -63,6 +134,31 @@ def main():
             for what, name, args, expected in cases:
                 check(what, driver.execute_async_script(CALL, name, args), expected)
 
+            # Native dialogs: confirm settles its promise with the button pressed; alert returns at once.
+            for key, expected in (("Return", "true"), ("Escape", "false")):
+                before = visible_windows()
+                driver.execute_script("window.__answer = undefined;"
+                                      "window.confirm('Clear the history?').then((v) => { window.__answer = v; });")
+                check(f"a confirm dialog opens ({key})", answer_dialog(before, key), True)
+                check(f"confirm answers {expected}",
+                      driver.wait_for("return window.__answer !== undefined && String(window.__answer)"), expected)
+            before = visible_windows()
+            check("alert returns at once", driver.execute_script("return String(window.alert('Saved'))"),
+                  "undefined")
+            check("an alert dialog opens", answer_dialog(before, "Return"), True)
+
+            # External links leave the page through the opener: in a new window or with Ctrl held.
+            # A plain click on one is a navigation, which the window refuses: the page stays.
+            check("a plain external link does not navigate",
+                  driver.execute_script(CLICK_LINK, "https://plain.example/", "", False),
+                  "wordlark://localhost/index.html#floating")
+            driver.execute_script(CLICK_LINK, "https://new-window.example/", "_blank", False)
+            driver.execute_script(CLICK_LINK, "http://ctrl.example/path", "", True)
+            check("the opener got the new-window and the Ctrl links", sorted(wait_for_urls(opened, 2)),
+                  ["http://ctrl.example/path", "https://new-window.example/"])
+            check("the page is still ours", driver.execute_script("return location.href"),
+                  "wordlark://localhost/index.html#floating")
+
             listen = """
 const done = arguments[arguments.length - 1];
 const api = window.__WORDLARK__;
@@ -78,6 +174,20 @@ api.listen("navigate-to-tab", (e) => { (window.__seen = window.__seen || []).pus
             else:
                 seen = driver.wait_for("return window.__seen && window.__seen.length && window.__seen")
                 check("the emitted event reaches the listening page", seen, ["prompts"])
+                # After unlisten the first listener hears nothing more; a second one shows the event came.
+                again = """
+const done = arguments[arguments.length - 1];
+const api = window.__WORDLARK__;
+api.unlisten("navigate-to-tab", 1)
+  .then(() => api.listen("navigate-to-tab", (e) => { window.__second = e.payload; }))
+  .then(() => api.invoke("open_settings", { tab: "general" }))
+  .then(() => done({ ok: true }), (err) => done({ err: String(err) }));
+"""
+                check("unlisten, listen again and emit", driver.execute_async_script(again), {"ok": True})
+                check("the second listener hears the event",
+                      driver.wait_for("return window.__second"), "general")
+                check("the removed listener heard nothing more", driver.execute_script("return window.__seen"),
+                      ["prompts"])
     finally:
         shutil.rmtree(home, ignore_errors=True)
     if failures:

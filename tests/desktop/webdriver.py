@@ -6,6 +6,7 @@ session and stops the driver (and with it the program), also after a failure.
 
 import json
 import os
+import signal
 import socket
 import subprocess
 import tempfile
@@ -163,13 +164,17 @@ class Driver:
             except (OSError, WebDriverError):
                 pass
             self.session = None
-        if self.process.poll() is None:
-            self.process.terminate()
+        # The driver and the program it started share a process group of their own: end them together.
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(self.process.pid, sig)
+            except ProcessLookupError:
+                break
             try:
                 self.process.wait(timeout=10)
+                break
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+                continue
 
     def __enter__(self):
         return self

@@ -24,8 +24,8 @@ enum class Facility { ProcessShell, Clipboard, Store, Dialogs, Opener, GlobalSho
 
 class GtkAppShell : public AppShell {
   public:
-    GtkAppShell(AppHandle handle, SetupRoutine setup, std::shared_ptr<gtk::PageWindows> windows)
-        : m_handle(std::move(handle)), m_setup(std::move(setup)), m_windows(std::move(windows)) {}
+    GtkAppShell(AppHandle handle, SetupRoutine setup)
+        : m_handle(std::move(handle)), m_setup(std::move(setup)) {}
 
     int run_event_loop() override {
         auto quit = +[](gpointer) -> gboolean {
@@ -59,7 +59,6 @@ class GtkAppShell : public AppShell {
   private:
     AppHandle m_handle;
     SetupRoutine m_setup;
-    std::shared_ptr<gtk::PageWindows> m_windows;
 };
 
 } // namespace
@@ -201,7 +200,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
         gtk::make_shell_operations(windows, facilities->dialogs, facilities->opener, facilities->runtime),
         std::move(invoke)));
 
-    return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(handle, impl.setup, windows));
+    return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(handle, impl.setup));
 }
 
 } // namespace wordlark

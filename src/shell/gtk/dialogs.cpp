@@ -88,6 +88,8 @@ class GtkDialogs : public Dialogs {
             }),
             handler, [](gpointer data, GClosure*) { delete static_cast<std::function<void(int)>*>(data); },
             GConnectFlags(0));
+        if (buttons == GTK_BUTTONS_OK_CANCEL)
+            gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         gtk_widget_show(dialog);
         gtk_window_present(GTK_WINDOW(dialog));
     }

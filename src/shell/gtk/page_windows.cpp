@@ -1,3 +1,6 @@
+// Debug messages of the shell show with G_MESSAGES_DEBUG=wordlark (the start-up benchmark waits for them).
+#define G_LOG_DOMAIN "wordlark"
+
 #include "shell/gtk/page_windows.h"
 
 #include <algorithm>
@@ -76,10 +79,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return TRUE;
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     // A new document starts without listeners; the old one's are gone with it.
     if (event == WEBKIT_LOAD_COMMITTED)
         static_cast<PageWindow*>(data)->listeners.clear();
+    if (event == WEBKIT_LOAD_FINISHED)
+        g_debug("page loaded: %s", webkit_web_view_get_uri(view));
 }
 
 void on_realize_without_shadow(GtkWidget* widget, gpointer) { set_no_shadow_hint(GTK_WINDOW(widget)); }

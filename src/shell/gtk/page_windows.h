@@ -65,8 +65,6 @@ class PageWindows : public Windows, public Events {
     bool skips_taskbar(const WindowOptions& options) const;
 
     static void on_destroy(GtkWidget* widget, gpointer data);
-    static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
-                                      gpointer data);
 
     std::shared_ptr<MainThread> m_main;
     std::shared_ptr<const AppContext> m_app_context;

@@ -5,6 +5,15 @@
 
 namespace wordlark::gtk {
 
+namespace {
+
+// Operations without a result answer null, or their error.
+Result<nlohmann::json> null_or_error(const Result<void>& done) {
+    return done ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(done.error());
+}
+
+} // namespace
+
 bool is_external_link(const std::string& url) {
     auto colon = url.find(':');
     if (colon == std::string::npos)
@@ -31,35 +40,29 @@ std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWi
                 reply(make_error("the windows are gone"));
                 return;
             }
-            Result<void> done = step(*shell, caller);
-            reply(done ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(done.error()));
+            reply(null_or_error(step(*shell, caller)));
         };
     };
 
-    operations["event.listen"] = [windows](const PageCaller& caller, const nlohmann::json& args,
-                                           PageReply reply) {
-        auto event = shell_string_arg("event.listen", args, "event");
-        auto id = shell_integer_arg("event.listen", args, "id");
-        auto shell = windows.lock();
-        if (!event || !id || !shell) {
-            reply(!event ? event.error() : !id ? id.error() : make_error("the windows are gone"));
-            return;
-        }
-        auto added = shell->add_listener(caller.window_label, *event, *id);
-        reply(added ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(added.error()));
+    // Listeners are kept per window, so that an event reaches exactly the pages that asked for it.
+    auto listener_step = [windows](const char* name, auto step) -> ShellOperation {
+        return [windows, name, step](const PageCaller& caller, const nlohmann::json& args, PageReply reply) {
+            auto event = shell_string_arg(name, args, "event");
+            auto id = shell_integer_arg(name, args, "id");
+            auto shell = windows.lock();
+            if (!event || !id || !shell) {
+                reply(!event ? event.error() : !id ? id.error() : make_error("the windows are gone"));
+                return;
+            }
+            reply(null_or_error(step(*shell, caller.window_label, *event, *id)));
+        };
     };
-    operations["event.unlisten"] = [windows](const PageCaller& caller, const nlohmann::json& args,
-                                             PageReply reply) {
-        auto event = shell_string_arg("event.unlisten", args, "event");
-        auto id = shell_integer_arg("event.unlisten", args, "id");
-        auto shell = windows.lock();
-        if (!event || !id || !shell) {
-            reply(!event ? event.error() : !id ? id.error() : make_error("the windows are gone"));
-            return;
-        }
-        auto removed = shell->remove_listener(caller.window_label, *event, *id);
-        reply(removed ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(removed.error()));
-    };
+    operations["event.listen"] = listener_step(
+        "event.listen", [](PageWindows& shell, const std::string& label, const std::string& event,
+                           long long id) { return shell.add_listener(label, event, id); });
+    operations["event.unlisten"] = listener_step(
+        "event.unlisten", [](PageWindows& shell, const std::string& label, const std::string& event,
+                             long long id) { return shell.remove_listener(label, event, id); });
 
     operations["dialog.message"] = [windows, dialogs, runtime](const PageCaller& caller,
                                                                const nlohmann::json& args, PageReply reply) {
@@ -112,7 +115,7 @@ std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWi
         }
         runtime->spawn_task([opener, url = *url, reply] {
             auto opened = opener->open_url_external(url);
-            reply(opened ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(opened.error()));
+            reply(null_or_error(opened));
         });
     };
     return operations;
