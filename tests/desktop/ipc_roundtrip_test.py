@@ -163,9 +163,9 @@ def main():
 const done = arguments[arguments.length - 1];
 const api = window.__WORDLARK__;
 api.listen("navigate-to-tab", (e) => { (window.__seen = window.__seen || []).push(e.payload); })
-  .then((id) => api.unlisten("navigate-to-tab", 999).then(() => done({ ok: id })), (err) => done({ err: String(err) }));
+  .then((id) => api.unlisten("navigate-to-tab", 999).then(() => done({ ok: Number.isInteger(id) && id > 0 })), (err) => done({ err: String(err) }));
 """
-            check("a listener registers", driver.execute_async_script(listen), {"ok": 1})
+            check("a listener registers", driver.execute_async_script(listen), {"ok": True})
 
             # open_settings sends "navigate-to-tab" to every listening page once its body exists.
             opened = driver.execute_async_script(CALL, "open_settings", {"tab": "prompts"})
