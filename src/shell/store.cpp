@@ -42,8 +42,9 @@ Store::Store(std::filesystem::path file, std::chrono::milliseconds autosave_dela
              std::vector<std::string> secret_keys, std::shared_ptr<Credentials> credentials)
     : m_file(std::move(file)), m_delay(autosave_delay), m_secret_keys(secret_keys.begin(), secret_keys.end()),
       m_credentials(std::move(credentials)) {
+    for (const auto& key : m_secret_keys)
+        m_secrets[key];
     load_file();
-    load_secrets();
     m_autosave = std::thread([this] { autosave_loop(); });
 }
 
@@ -101,44 +102,68 @@ Result<std::filesystem::path> Store::move_unreadable_aside_locked() {
     return make_error("cannot rename " + m_file.string() + ": " + std::strerror(error_number));
 }
 
+void Store::ensure_secrets_loaded() {
+    std::call_once(m_secrets_loaded, [this] { load_secrets(); });
+}
+
+// The credential store is asked outside the store's lock: it may have to ask the user to unlock it, and
+// the other keys stay readable meanwhile. Nothing changes a secret key before this is done, as every
+// operation on one waits for it.
 void Store::load_secrets() {
-    std::lock_guard lock(m_mutex);
-    for (const auto& key : m_secret_keys) {
-        auto& state = m_secrets[key];
+    struct Outcome {
         std::optional<nlohmann::json> in_file;
-        if (auto it = m_values.find(key); it != m_values.end())
-            in_file = *it;
-        auto keep_in_file = [&] {
-            if (in_file) {
-                state.from_file = in_file;
-                state.version = 1;
-            }
-        };
-        if (!m_credentials) {
-            note_credentials_unreachable_locked("none is set up");
-            keep_in_file();
-            continue;
+        std::optional<nlohmann::json> kept_value;
+        std::optional<std::string> unreachable;
+        bool keep_in_file = false;
+        bool moved = false;
+    };
+    std::map<std::string, Outcome> outcomes;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& key : m_secret_keys) {
+            if (auto it = m_values.find(key); it != m_values.end())
+                outcomes[key].in_file = *it;
+            else
+                outcomes[key];
         }
-        auto entry = m_credentials->read_secret(key);
+    }
+    for (auto& [key, outcome] : outcomes) {
+        auto entry = m_credentials ? m_credentials->read_secret(key)
+                                   : Result<std::optional<std::string>>(make_error("none is set up"));
         if (!entry) {
-            note_credentials_unreachable_locked(entry.error().message);
-            keep_in_file();
+            outcome.unreachable = entry.error().message;
+            outcome.keep_in_file = outcome.in_file.has_value();
             continue;
         }
-        if (!in_file) {
+        if (!outcome.in_file) {
             if (*entry)
-                m_values[key] = decode_secret(**entry);
+                outcome.kept_value = decode_secret(**entry);
             continue;
         }
         // The file's value counts for this run, so it is the one the credential store must keep.
-        if (*entry && decode_secret(**entry) == *in_file)
+        if (*entry && decode_secret(**entry) == *outcome.in_file)
             continue;
-        if (auto kept = m_credentials->store_secret(key, encode_secret(*in_file)); !kept) {
-            note_credentials_unreachable_locked(kept.error().message);
-            keep_in_file();
+        if (auto kept = m_credentials->store_secret(key, encode_secret(*outcome.in_file)); !kept) {
+            outcome.unreachable = kept.error().message;
+            outcome.keep_in_file = true;
             continue;
         }
-        m_notes.push_back("store: " + key + " moved from the settings file into the credential store");
+        outcome.moved = true;
+    }
+
+    std::lock_guard lock(m_mutex);
+    for (auto& [key, outcome] : outcomes) {
+        auto& state = m_secrets[key];
+        if (outcome.kept_value)
+            m_values[key] = std::move(*outcome.kept_value);
+        if (outcome.keep_in_file) {
+            state.from_file = std::move(outcome.in_file);
+            state.version = 1;
+        }
+        if (outcome.unreachable)
+            note_credentials_unreachable_locked(*outcome.unreachable);
+        if (outcome.moved)
+            m_notes.push_back("store: " + key + " moved from the settings file into the credential store");
     }
 }
 
@@ -153,7 +178,9 @@ void Store::note_credentials_unreachable_locked(const std::string& reason) {
                       " are kept in memory for this run");
 }
 
-std::optional<nlohmann::json> Store::store_get(const std::string& key) const {
+std::optional<nlohmann::json> Store::store_get(const std::string& key) {
+    if (m_secret_keys.count(key))
+        ensure_secrets_loaded();
     std::lock_guard lock(m_mutex);
     auto it = m_values.find(key);
     if (it == m_values.end())
@@ -170,6 +197,8 @@ void Store::changed_locked(const std::string& key) {
 }
 
 void Store::store_set(const std::string& key, nlohmann::json value) {
+    if (m_secret_keys.count(key))
+        ensure_secrets_loaded();
     {
         std::lock_guard lock(m_mutex);
         m_values[key] = std::move(value);
@@ -180,6 +209,8 @@ void Store::store_set(const std::string& key, nlohmann::json value) {
 
 void Store::store_update(const std::string& key,
                          const std::function<nlohmann::json(std::optional<nlohmann::json>)>& change) {
+    if (m_secret_keys.count(key))
+        ensure_secrets_loaded();
     {
         std::lock_guard lock(m_mutex);
         std::optional<nlohmann::json> current;
@@ -199,6 +230,8 @@ std::vector<std::string> Store::take_notes() {
 Result<void> Store::store_save() { return save(); }
 
 Result<void> Store::save() {
+    // Until the credential store has answered, the file's own copy of a key must not be dropped.
+    ensure_secrets_loaded();
     std::lock_guard writing(m_write_mutex);
     std::vector<PendingSecret> pending;
     {

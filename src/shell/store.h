@@ -26,7 +26,8 @@ namespace wordlark {
 //
 // The values of `secret_keys` behave like any other key for get and set, but they are kept in the
 // credential store instead of the file. A file that still holds one of them hands it over to the
-// credential store when it is loaded; should that fail, the file keeps the value it had, so nothing is lost.
+// credential store when the keys are first used; should that fail, the file keeps the value it had, so
+// nothing is lost.
 class Store {
   public:
     Store(std::filesystem::path file, std::chrono::milliseconds autosave_delay,
@@ -35,7 +36,7 @@ class Store {
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    std::optional<nlohmann::json> store_get(const std::string& key) const;
+    std::optional<nlohmann::json> store_get(const std::string& key);
     void store_set(const std::string& key, nlohmann::json value);
     // Reads, changes and writes back one key as one operation, so that two changes of the same key at
     // the same time never drop each other. `change` gets the value (none when absent) and gives the new one;
@@ -64,6 +65,7 @@ class Store {
     };
 
     void load_file();
+    void ensure_secrets_loaded();
     void load_secrets();
     Result<std::filesystem::path> move_unreadable_aside_locked();
     void keep_secrets(const std::vector<PendingSecret>& pending);
@@ -77,6 +79,9 @@ class Store {
     std::chrono::milliseconds m_delay;
     std::set<std::string> m_secret_keys;
     std::shared_ptr<Credentials> m_credentials;
+    // The credential store is first asked when a secret key is used or the store is saved, so that
+    // opening the store (at start-up, on the main thread) never waits for it.
+    std::once_flag m_secrets_loaded;
 
     std::mutex m_write_mutex; // one save at a time, each writing a snapshot newer than the one before
     mutable std::mutex m_mutex;

@@ -134,8 +134,9 @@ TEST(Store, GetGivesACopyAndUpdateIsOneStep) {
         threads.emplace_back([&store] {
             for (int i = 0; i < 50; ++i)
                 store->store_update("list", [](std::optional<json> value) {
-                    value->push_back(0);
-                    return std::move(*value);
+                    json list = value ? std::move(*value) : json::array();
+                    list.push_back(0);
+                    return list;
                 });
         });
     }
@@ -348,8 +349,10 @@ TEST(Store, ApiKeysLiveInTheCredentialStore) {
         EXPECT_EQ(credentials->secrets, c.keyring_after_load);
         ASSERT_TRUE(store->store_save().ok());
         auto saved = json::parse(read_file_text(file));
-        EXPECT_EQ(saved.contains("openaiKey") ? std::optional<json>(saved["openaiKey"]) : std::nullopt,
-                  c.file_key_after_save);
+        std::optional<json> in_file;
+        if (saved.contains("openaiKey"))
+            in_file = saved["openaiKey"];
+        EXPECT_EQ(in_file, c.file_key_after_save);
         EXPECT_FALSE(saved.contains("anthropicKey"));
 
         auto notes = store->take_notes();
