@@ -558,3 +558,52 @@ TEST(SettingsStore, TheLogTellsOfAKeptAsideFileAndNeverOfAKey) {
     EXPECT_NE(log.find("cannot be reached"), std::string::npos) << log;
     EXPECT_EQ(log.find("sk-secret"), std::string::npos) << log;
 }
+
+// Whatever the settings file holds, the program starts and every command of the store answers.
+TEST(SettingsStore, EveryCommandAnswersOverAnUnreadableFile) {
+    const std::vector<std::string> contents = {"[1, 2]", R"({"theme": "dark", )", "",
+                                               "{\"theme\": \"\xc3\x28\"}"};
+    for (const auto& content : contents) {
+        SCOPED_TRACE(content);
+        TestApp app;
+        write_file_text(app.settings_file(), content);
+        EXPECT_EQ(call(app, "get_settings"), kDefaults);
+        EXPECT_EQ(call(app, "get_history"), json::array());
+        EXPECT_EQ(call(app, "add_history_item",
+                       {{"item", {{"inputText", "a"}, {"outputText", "b"}, {"actionLabel", "c"}}}}),
+                  nullptr);
+        auto id = call(app, "get_history")[0]["id"];
+        EXPECT_EQ(call(app, "toggle_favorite", {{"id", id}}), nullptr);
+        EXPECT_EQ(call(app, "toggle_action_favorite", {{"actionId", "explain"}}), nullptr);
+        EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", "auto"}}}}), json({{"success", true}}));
+        app.dialogs->next_path = (app.home() / "export.json").string();
+        EXPECT_EQ(call(app, "export_settings")["success"], true);
+        EXPECT_EQ(call(app, "import_settings")["success"], true);
+        EXPECT_EQ(call(app, "clear_history"), nullptr);
+
+        auto file = stored_file(app);
+        EXPECT_EQ(file["theme"], "auto");
+        EXPECT_EQ(file["favoriteActions"], json::array({"explain"}));
+        auto entries = folder_entries(app.settings_file().parent_path());
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(read_file_text(app.settings_file().parent_path() / entries[1]), content);
+    }
+}
+
+TEST(SettingsStore, ALargeFileIsReadAndKept) {
+    TestApp app;
+    auto history = json::array();
+    for (int i = 0; i < 100; ++i)
+        history.push_back({{"id", std::to_string(i)}, {"outputText", std::string(500 * 1024, 'x')}});
+    write_file_text(app.settings_file(), json({{"history", history}, {"theme", "dark"}}).dump());
+    EXPECT_GT(std::filesystem::file_size(app.settings_file()), 50u * 1000 * 1000);
+    EXPECT_EQ(call(app, "get_settings")["theme"], "dark");
+    EXPECT_EQ(call(app, "add_history_item",
+                   {{"item", {{"inputText", "a"}, {"outputText", "b"}, {"actionLabel", "c"}}}}),
+              nullptr);
+    auto stored = call(app, "get_history");
+    ASSERT_EQ(stored.size(), 100u);
+    EXPECT_EQ(stored[0]["actionLabel"], "c");
+    EXPECT_EQ(stored[99]["id"], "98");
+    EXPECT_EQ(folder_entries(app.settings_file().parent_path()).size(), 1u);
+}

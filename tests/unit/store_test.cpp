@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <regex>
 #include <thread>
 
@@ -210,23 +211,6 @@ TEST(Store, AFolderInPlaceOfTheFileIsKeptAsideToo) {
     EXPECT_EQ(read_file_text(dir.path() / entries[1] / "inside"), "x");
 }
 
-TEST(Store, LargeFilesLoadAndSave) {
-    TempDir dir;
-    auto file = dir.path() / "wordlark-settings.json";
-    std::string big(50 * 1024 * 1024, 'a');
-    write_file_text(file, R"({"theme": "dark", "big": ")" + big + "\"}");
-    auto store = open_store(file);
-    EXPECT_EQ(store->store_get("theme"), json("dark"));
-    EXPECT_EQ(store->store_get("big")->get_ref<const std::string&>().size(), big.size());
-    store->store_set("theme", "light");
-    ASSERT_TRUE(store->store_save().ok());
-    auto saved = read_file_text(file);
-    EXPECT_EQ(saved.size(), big.size() + 35);
-    EXPECT_TRUE(saved.starts_with("{\n  \"big\": \"aaaa"));
-    EXPECT_TRUE(saved.ends_with("aaaa\",\n  \"theme\": \"light\"\n}"));
-    EXPECT_EQ(folder_entries(dir.path()).size(), 1u);
-}
-
 // Tests run as root, which may write anywhere; a folder below a regular file cannot be made by anyone.
 TEST(Store, AFailedSaveKeepsTheValuesForTheNextOne) {
     TempDir dir;
@@ -415,6 +399,36 @@ TEST(Store, AnUnreachableCredentialStoreLosesNothing) {
     auto notes = store->take_notes();
     ASSERT_EQ(notes.size(), 1u) << joined(notes);
     EXPECT_EQ(notes[0].find("sk-"), std::string::npos);
+}
+
+namespace {
+class CountingCredentials : public FakeCredentials {
+  public:
+    Result<std::optional<std::string>> read_secret(const std::string& name) override {
+        ++reads;
+        return FakeCredentials::read_secret(name);
+    }
+    std::atomic<int> reads{0};
+};
+} // namespace
+
+// Opening the store happens at start-up on the main thread; a keyring that asks to be unlocked must not
+// hold it up, so the keys are looked up when first used.
+TEST(Store, TheCredentialStoreIsAskedWhenAKeyIsFirstUsed) {
+    TempDir dir;
+    auto file = dir.path() / "wordlark-settings.json";
+    write_file_text(file, R"({"hotkey": "Alt+K"})");
+    auto credentials = std::make_shared<CountingCredentials>();
+    credentials->secrets["openaiKey"] = R"("sk-kept")";
+    auto store = open_store(file, credentials);
+    EXPECT_EQ(store->store_get("hotkey"), json("Alt+K"));
+    store->store_set("theme", "dark");
+    EXPECT_EQ(credentials->reads.load(), 0);
+    EXPECT_EQ(store->store_get("openaiKey"), json("sk-kept"));
+    EXPECT_EQ(credentials->reads.load(), 2);
+    EXPECT_EQ(store->store_get("anthropicKey"), std::nullopt);
+    ASSERT_TRUE(store->store_save().ok());
+    EXPECT_EQ(credentials->reads.load(), 2);
 }
 
 TEST(Store, WithoutACredentialStoreTheKeysStayInMemory) {
