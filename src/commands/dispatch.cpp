@@ -2,21 +2,24 @@
 
 #include <exception>
 
+#include "commands/history/history_commands.h"
 #include "commands/not_built.h"
+#include "commands/settings/settings_commands.h"
+#include "commands/utils/toggle_action_favorite.h"
 
 namespace wordlark {
 
 std::span<const CommandEntry> command_table() {
     static const CommandEntry table[] = {
-        {"get_settings", not_built()},
-        {"save_settings", not_built<nlohmann::json>("settings")},
-        {"export_settings", not_built()},
-        {"import_settings", not_built()},
-        {"get_history", not_built()},
-        {"add_history_item", not_built<AddHistoryItemInput>("item")},
-        {"toggle_favorite", not_built<std::string>("id")},
-        {"clear_history", not_built()},
-        {"toggle_action_favorite", not_built<std::string>("actionId")},
+        {"get_settings", command(&get_settings)},
+        {"save_settings", command(&save_settings, "settings")},
+        {"export_settings", command(&export_settings)},
+        {"import_settings", command(&import_settings)},
+        {"get_history", command(&get_history)},
+        {"add_history_item", command(&add_history_item, "item")},
+        {"toggle_favorite", command(&toggle_favorite, "id")},
+        {"clear_history", command(&clear_history)},
+        {"toggle_action_favorite", command(&toggle_action_favorite, "actionId")},
         {"get_log_file_path", not_built()},
         {"open_log_file", not_built()},
         {"check_for_updates", not_built()},

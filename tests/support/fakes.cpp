@@ -201,6 +201,7 @@ bool FakeDialogs::show_confirm_dialog(const std::string& title, const std::strin
 std::optional<std::string> FakeDialogs::pick_open_file(const std::string& title, const FileFilter& filter) {
     std::lock_guard lock(mutex);
     file_dialogs.push_back("open " + title + " " + filter.name);
+    file_filters.push_back(filter);
     return next_path;
 }
 
@@ -208,6 +209,7 @@ std::optional<std::string> FakeDialogs::pick_save_file(const std::string& title,
                                                        const std::string& default_name) {
     std::lock_guard lock(mutex);
     file_dialogs.push_back("save " + title + " " + filter.name + " " + default_name);
+    file_filters.push_back(filter);
     return next_path;
 }
 

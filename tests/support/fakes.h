@@ -107,6 +107,7 @@ class FakeDialogs : public Dialogs {
     std::mutex mutex;
     std::vector<Message> messages;
     std::vector<std::string> file_dialogs; // "open TITLE FILTER" / "save TITLE FILTER NAME"
+    std::vector<FileFilter> file_filters;  // the filter of each file dialog
     std::optional<std::string> next_path;
     bool confirm_answer = true;
 };

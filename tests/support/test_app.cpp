@@ -33,7 +33,7 @@ TestApp::TestApp()
         .runtime = std::make_shared<Runtime>(std::chrono::milliseconds(200)),
         .processes = std::make_shared<Processes>(standin_dirs()),
         .clipboard = clipboard,
-        .store = std::make_shared<StoreFacility>(),
+        .store = std::make_shared<StoreFacility>(credentials),
         .credentials = credentials,
         .dialogs = dialogs,
         .opener = opener,

@@ -6,9 +6,11 @@
 
 namespace wordlark {
 
-// Prepares opening "wordlark-settings.json" in the application data folder, saved 100 ms after a change.
+// Prepares opening "wordlark-settings.json" in the application data folder, saved 100 ms after a change;
+// the two API keys go to the credential store.
 StoreOpening open_settings_store(const AppHandle& app);
-// The run's one shared settings store, read from its file on the first call.
+// The run's one shared settings store, read from its file on the first call. What the store did on its
+// own since the last call (a file kept aside, a credential store out of reach) goes to the debug log.
 Result<std::shared_ptr<Store>> store_load(const AppHandle& app, const StoreOpening& opening);
 
 } // namespace wordlark

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/result.h"
+
+namespace wordlark {
+
+// Creates a folder and every missing parent, each readable by its owner only.
+Result<void> create_private_dirs(const std::filesystem::path& dir);
+
+// Replaces `path` with `text` so that a crash leaves either the old content or the new, never a part:
+// a temporary file beside it is written, flushed to the disk and renamed over it. `mode` is that of the
+// new file (the process umask applies).
+Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view text, mode_t mode);
+
+// The whole content of a file; none when it does not exist.
+Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path);
+
+// The whole content of a file that must hold UTF-8 text.
+Result<std::string> read_utf8_file(const std::filesystem::path& path);
+
+bool is_valid_utf8(std::string_view text);
+
+} // namespace wordlark
