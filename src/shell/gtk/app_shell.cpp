@@ -144,7 +144,9 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
             facilities->clipboard = make_gtk_clipboard(main);
             break;
         case Facility::Store:
-            facilities->store = std::make_shared<StoreFacility>();
+            // The API keys of the settings store live in the credential store.
+            facilities->credentials = make_secret_service_credentials(identifier);
+            facilities->store = std::make_shared<StoreFacility>(facilities->credentials);
             break;
         case Facility::Dialogs:
             facilities->dialogs = make_gtk_dialogs(main);
@@ -179,7 +181,6 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     if (missing)
         return make_error(std::string("the ") + missing + " facility was not registered");
 
-    facilities->credentials = make_secret_service_credentials(identifier);
     facilities->accessibility = make_xtest_accessibility();
     facilities->tray = make_status_notifier_tray(main, identifier);
 
