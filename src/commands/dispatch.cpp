@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "commands/not_built.h"
+#include "commands/utils/window_commands.h"
 
 namespace wordlark {
 
@@ -20,9 +21,9 @@ std::span<const CommandEntry> command_table() {
         {"get_log_file_path", not_built()},
         {"open_log_file", not_built()},
         {"check_for_updates", not_built()},
-        {"hide_floating", not_built()},
-        {"open_settings", not_built<std::optional<std::string>>("tab")},
-        {"close_settings_window", not_built()},
+        {"hide_floating", command(&hide_floating)},
+        {"open_settings", command(&open_settings, "tab")},
+        {"close_settings_window", command(&close_settings_window)},
         {"get_selected_text", not_built()},
         {"check_accessibility_permission", not_built()},
         {"open_accessibility_settings", not_built()},
