@@ -1,0 +1,161 @@
+// Drives the desk facilities of the GTK shell on their own, for the desktop tests: the global shortcut,
+// the tray and the single-instance claim. Commands come on standard input, one a line; what happens is
+// printed on standard output, one line each. The program ends when standard input closes.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "context.h"
+#include "lib/tray.h"
+#include "shell/gtk/facilities.h"
+
+using namespace wordlark;
+
+namespace {
+
+class ProbeMainThread : public MainThread {
+  public:
+    ProbeMainThread() : m_id(std::this_thread::get_id()) {}
+    void post(std::function<void()> fn) override {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            new std::function<void()>(std::move(fn)),
+            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
+    bool is_main_thread() const override { return std::this_thread::get_id() == m_id; }
+
+  private:
+    std::thread::id m_id;
+};
+
+void say(const std::string& line) { std::cout << line << std::endl; }
+
+const char* name_of(MouseButton button) {
+    switch (button) {
+    case MouseButton::Left:
+        return "Left";
+    case MouseButton::Right:
+        return "Right";
+    case MouseButton::Middle:
+        return "Middle";
+    }
+    return "?";
+}
+
+// Calls `on_line` on the main thread for every line of standard input; quits the loop at its end.
+void read_commands(std::function<void(const std::string&)> on_line) {
+    auto* handler = new std::function<void(const std::string&)>(std::move(on_line));
+    GIOChannel* channel = g_io_channel_unix_new(0);
+    g_io_add_watch(
+        channel, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR),
+        [](GIOChannel* source, GIOCondition, gpointer data) -> gboolean {
+            gchar* line = nullptr;
+            gsize length = 0;
+            GIOStatus status = g_io_channel_read_line(source, &line, &length, nullptr, nullptr);
+            if (status != G_IO_STATUS_NORMAL) {
+                g_free(line);
+                gtk_main_quit();
+                return G_SOURCE_REMOVE;
+            }
+            std::string text(line, length);
+            g_free(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            (*static_cast<std::function<void(const std::string&)>*>(data))(text);
+            return G_SOURCE_CONTINUE;
+        },
+        handler);
+}
+
+int run_shortcuts(std::shared_ptr<MainThread> main) {
+    auto shortcuts = make_x11_shortcuts(main);
+    read_commands([shortcuts](const std::string& line) {
+        if (line.rfind("register ", 0) == 0) {
+            auto result = shortcuts->register_global_shortcut(line.substr(9), [](ShortcutState state) {
+                say(state == ShortcutState::Pressed ? "pressed" : "released");
+            });
+            say(result ? "ok" : "error " + result.error().message);
+        } else if (line == "unregister") {
+            auto result = shortcuts->unregister_all();
+            say(result ? "ok" : "error " + result.error().message);
+        } else {
+            say("error unknown command");
+        }
+    });
+    say("ready");
+    gtk_main();
+    return 0;
+}
+
+int run_tray(std::shared_ptr<MainThread> main) {
+    auto context = build_app_context();
+    if (!context) {
+        say("error " + context.error().message);
+        return 1;
+    }
+    auto tray = make_status_notifier_tray(main, context->identifier);
+    TrayOptions options;
+    options.icon = tray_icon_image(context->default_window_icon);
+    options.menu = tray_menu_items();
+    options.on_menu_event = [](const std::string& id) { say("menu " + id); };
+    options.on_icon_event = [](const TrayIconEvent& event) {
+        say(std::string("icon ") + (event.kind == TrayIconEventKind::Click ? "Click" : "Other") + " " +
+            name_of(event.button) + " " + (event.state == ButtonState::Up ? "Up" : "Down"));
+    };
+    auto created = tray->create_tray(set_tray_tooltip(std::move(options)));
+    if (!created) {
+        say("error " + created.error().message);
+        return 1;
+    }
+    // One pixel to compare with what the watcher reads: the centre of the icon.
+    const auto& icon = tray_icon_image(context->default_window_icon);
+    std::size_t at = (std::size_t(icon.height / 2) * icon.width + icon.width / 2) * 4;
+    say("pixel " + std::to_string(icon.pixels[at]) + " " + std::to_string(icon.pixels[at + 1]) + " " +
+        std::to_string(icon.pixels[at + 2]) + " " + std::to_string(icon.pixels[at + 3]));
+    read_commands([](const std::string&) {});
+    say("ready");
+    gtk_main();
+    say("loop ended");
+    return 0;
+}
+
+int run_single(const std::string& identifier) {
+    bool primary =
+        claim_single_instance(identifier, [](const std::vector<std::string>& args, const std::string& cwd) {
+            std::string line = "second-instance";
+            for (const auto& arg : args)
+                line += " " + arg;
+            say(line + " | " + cwd);
+        });
+    if (!primary) {
+        say("secondary");
+        return 0;
+    }
+    read_commands([](const std::string&) {});
+    say("primary");
+    gtk_main();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    gtk_init(&argc, &argv);
+    auto main_thread = std::make_shared<ProbeMainThread>();
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "shortcuts")
+        return run_shortcuts(main_thread);
+    if (mode == "tray")
+        return run_tray(main_thread);
+    if (mode == "single" && argc > 2)
+        return run_single(argv[2]);
+    std::fprintf(stderr, "usage: desk_probe shortcuts | tray | single IDENTIFIER [ARGS...]\n");
+    return 2;
+}
