@@ -114,11 +114,20 @@ int run_tray(std::shared_ptr<MainThread> main) {
         say("error " + created.error().message);
         return 1;
     }
-    // One pixel to compare with what the watcher reads: the centre of the icon.
-    const auto& icon = tray_icon_image(context->default_window_icon);
-    std::size_t at = (std::size_t(icon.height / 2) * icon.width + icon.width / 2) * 4;
-    say("pixel " + std::to_string(icon.pixels[at]) + " " + std::to_string(icon.pixels[at + 1]) + " " +
-        std::to_string(icon.pixels[at + 2]) + " " + std::to_string(icon.pixels[at + 3]));
+    // One pixel to compare with what the watcher reads: the first whose four channels all differ, so
+    // that their order shows.
+    const auto icon = tray_icon_image(context->default_window_icon);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 3 < icon.pixels.size(); i += 4) {
+        const auto* p = &icon.pixels[i];
+        if (p[0] != p[1] && p[0] != p[2] && p[0] != p[3] && p[1] != p[2] && p[1] != p[3] && p[2] != p[3]) {
+            at = i;
+            break;
+        }
+    }
+    say("pixel " + std::to_string(at / 4) + " " + std::to_string(icon.pixels[at]) + " " +
+        std::to_string(icon.pixels[at + 1]) + " " + std::to_string(icon.pixels[at + 2]) + " " +
+        std::to_string(icon.pixels[at + 3]));
     read_commands([](const std::string&) {});
     say("ready");
     gtk_main();
