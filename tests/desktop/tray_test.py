@@ -2,84 +2,9 @@
 """The StatusNotifierItem tray as a desktop's watcher and host see it: it registers whenever a watcher is
 there (also one that comes late or comes back), shows its tooltip and icon, exports its menu over
 com.canonical.dbusmenu, and turns Activate and menu clicks into the program's handlers."""
-import time
-
 from gi.repository import Gio, GLib
 
-from desk_support import WAIT, check, fail, probe
-
-WATCHER_XML = """
-<node>
-  <interface name="org.kde.StatusNotifierWatcher">
-    <method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
-    <method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
-    <property name="RegisteredStatusNotifierItems" type="as" access="read"/>
-    <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
-    <property name="ProtocolVersion" type="i" access="read"/>
-  </interface>
-</node>
-"""
-
-
-class Watcher:
-    """A test StatusNotifierWatcher that records every registration."""
-
-    def __init__(self, bus):
-        self.bus = bus
-        self.registered = []
-        self.object_id = 0
-        self.name_id = 0
-        self.owned = False
-        self.info = Gio.DBusNodeInfo.new_for_xml(WATCHER_XML).interfaces[0]
-
-    def start(self):
-        self.object_id = self.bus.register_object(
-            "/StatusNotifierWatcher", self.info, self.on_call, self.on_get, None)
-        self.name_id = Gio.bus_own_name_on_connection(
-            self.bus, "org.kde.StatusNotifierWatcher", Gio.BusNameOwnerFlags.NONE,
-            self.on_acquired, None)
-        pump(lambda: self.owned, "the watcher owns its name")
-
-    def stop(self):
-        Gio.bus_unown_name(self.name_id)
-        self.bus.unregister_object(self.object_id)
-        self.owned = False
-        # The release is a message of its own; a round trip to the bus makes sure it was handled.
-        self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "GetId", None, None, Gio.DBusCallFlags.NONE, -1, None)
-
-    def on_acquired(self, *args):
-        self.owned = True
-
-    def on_call(self, bus, sender, path, interface, method, params, invocation):
-        if method == "RegisterStatusNotifierItem":
-            self.registered.append((sender, params.unpack()[0]))
-        invocation.return_value(None)
-
-    def on_get(self, bus, sender, path, interface, name):
-        if name == "RegisteredStatusNotifierItems":
-            return GLib.Variant("as", [service for _, service in self.registered])
-        if name == "IsStatusNotifierHostRegistered":
-            return GLib.Variant("b", True)
-        return GLib.Variant("i", 0)
-
-
-def pump(condition, what):
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + WAIT
-    while not condition():
-        if time.monotonic() > deadline:
-            fail("waited in vain: " + what)
-        context.iteration(False)
-        time.sleep(0.005)
-
-
-def call(bus, name, path, interface, method, params, reply_type):
-    reply = bus.call_sync(name, path, interface, method, params,
-                          GLib.VariantType.new(reply_type) if reply_type else None,
-                          Gio.DBusCallFlags.NONE, 5000, None)
-    return reply.unpack() if reply is not None else None
-
+from desk_support import Watcher, call, check, probe, pump
 
 def labels_of(layout):
     _, _, children = layout

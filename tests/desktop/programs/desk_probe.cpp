@@ -1,12 +1,17 @@
 // Drives the desk facilities of the GTK shell on their own, for the desktop tests: the global shortcut,
 // the tray and the single-instance claim. Commands come on standard input, one a line; what happens is
 // printed on standard output, one line each. The program ends when standard input closes.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
 
 #include "context.h"
 #include "lib/tray.h"
@@ -153,6 +158,120 @@ int run_single(const std::string& identifier) {
     return 0;
 }
 
+// An ordinary window of another program, to take the focus from ours.
+int run_window(const std::string& title) {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), 300, 200);
+    gtk_window_move(GTK_WINDOW(window), 1000, 50);
+    gtk_widget_show_all(window);
+    read_commands([](const std::string&) {});
+    say("shown");
+    gtk_main();
+    return 0;
+}
+
+// The client windows the window manager lists, as (window, title).
+std::vector<std::pair<Window, std::string>> client_windows(Display* display) {
+    std::vector<std::pair<Window, std::string>> out;
+    Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, rest;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 4096, False, XA_WINDOW, &type,
+                           &format, &count, &rest, &data) != Success ||
+        !data)
+        return out;
+    auto* windows = reinterpret_cast<Window*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        unsigned char* title = nullptr;
+        unsigned long length;
+        if (XGetWindowProperty(display, windows[i], name, 0, 1024, False, utf8, &type, &format, &length,
+                               &rest, &title) == Success &&
+            title) {
+            out.emplace_back(windows[i], std::string(reinterpret_cast<char*>(title), length));
+            XFree(title);
+        }
+    }
+    XFree(data);
+    return out;
+}
+
+Window active_window(Display* display) {
+    Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    Atom type;
+    int format;
+    unsigned long count, rest;
+    unsigned char* data = nullptr;
+    Window window = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &rest, &data) == Success &&
+        data) {
+        if (count == 1)
+            window = *reinterpret_cast<Window*>(data);
+        XFree(data);
+    }
+    return window;
+}
+
+// Waits until the window titled `title` is mapped (and, when asked, has the focus); the milliseconds from
+// `start`, or a negative number after 20 s.
+double wait_for_window(const std::string& title, bool focused, std::chrono::steady_clock::time_point start) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    double elapsed = -1;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        for (auto& [window, name] : client_windows(display)) {
+            XWindowAttributes attributes;
+            if (name == title && XGetWindowAttributes(display, window, &attributes) &&
+                attributes.map_state == IsViewable && (!focused || active_window(display) == window)) {
+                elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                              .count();
+                break;
+            }
+        }
+        if (elapsed >= 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    XCloseDisplay(display);
+    return elapsed;
+}
+
+// Measures from a tray Activate call to the window titled `title` being mapped.
+int run_time_activate(const std::string& item, const std::string& title) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return 1;
+    auto start = std::chrono::steady_clock::now();
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, item.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate",
+        g_variant_new("(ii)", 0, 0), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (!reply)
+        return 1;
+    g_variant_unref(reply);
+    double elapsed = wait_for_window(title, false, start);
+    say(std::to_string(elapsed));
+    return elapsed < 0;
+}
+
+// Measures from starting `argv` (a second launch) to the window titled `title` being mapped and focused.
+int run_time_launch(const std::string& title, char** argv) {
+    auto start = std::chrono::steady_clock::now();
+    GPid pid;
+    if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, nullptr))
+        return 1;
+    double elapsed = wait_for_window(title, true, start);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    say(std::to_string(elapsed));
+    return elapsed < 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +284,13 @@ int main(int argc, char** argv) {
         return run_tray(main_thread);
     if (mode == "single" && argc > 2)
         return run_single(argv[2]);
-    std::fprintf(stderr, "usage: desk_probe shortcuts | tray | single IDENTIFIER [ARGS...]\n");
+    if (mode == "window" && argc > 2)
+        return run_window(argv[2]);
+    if (mode == "time-activate" && argc > 3)
+        return run_time_activate(argv[2], argv[3]);
+    if (mode == "time-launch" && argc > 3)
+        return run_time_launch(argv[2], argv + 3);
+    std::fprintf(stderr, "usage: desk_probe shortcuts | tray | single IDENTIFIER [ARGS...] | window TITLE |\n"
+                         "       time-activate ITEM TITLE | time-launch TITLE PROGRAM [ARGS...]\n");
     return 2;
 }
