@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The X11 shortcut facility: real key presses from xdotool reach its handler; refused and unreadable
 accelerators leave no grab behind; a combination held by another X client is reported."""
-from desk_support import check, probe, xdotool
+from desk_support import active_window, check, probe, visible_windows, wait_until, xdotool
 
 
 def register(child, text):
@@ -80,6 +80,26 @@ def main():
     app.expect("ok")
     assert_free()
     check(app.close() == 0, "the probe ends cleanly")
+
+    # Pressing the shortcut over a focused window of the same program does not take the focus from it;
+    # another window does.
+    focused = probe("window", "Focused", "CmdOrCtrl+Shift+Space")
+    focused.expect("shown")
+    window = wait_until(lambda: visible_windows("^Focused$"), "the focused window")[0]
+    xdotool("windowactivate", "--sync", str(window))
+    wait_until(lambda: active_window() == window, "the window has the focus")
+    check(focused.line() == "focus-in", "the window reports its focus")
+    for _ in range(3):
+        xdotool("key", "ctrl+shift+space")
+        focused.expect("pressed", "a press over the focused window")
+        focused.expect("released", "a release over the focused window")
+    other = probe("window", "Other")
+    other.expect("shown")
+    other_window = wait_until(lambda: visible_windows("^Other$"), "the other window")[0]
+    xdotool("windowactivate", "--sync", str(other_window))
+    focused.expect("focus-out", "another window takes the focus")
+    other.close()
+    focused.close()
     print("PASS")
 
 

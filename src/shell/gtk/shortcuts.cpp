@@ -1,5 +1,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -45,6 +46,9 @@ ModifierMasks read_modifier_masks(Display* display) {
     return masks;
 }
 
+constexpr unsigned kAllModifiers =
+    ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
+
 struct Grab {
     std::string accelerator;
     KeyCode keycode = 0;
@@ -65,8 +69,10 @@ class X11Shortcuts : public Shortcuts {
     explicit X11Shortcuts(std::shared_ptr<MainThread> main) : m_main(std::move(main)) {}
 
     ~X11Shortcuts() override {
-        if (m_filter_root && m_main->is_main_thread())
+        if (m_filter_root && m_main->is_main_thread()) {
             gdk_window_remove_filter(m_filter_root, &X11Shortcuts::filter, this);
+            gdk_window_remove_filter(nullptr, &X11Shortcuts::focus_filter, this);
+        }
     }
 
     Result<void> unregister_all() override {
@@ -157,6 +163,53 @@ class X11Shortcuts : public Shortcuts {
             return;
         m_filter_root = gdk_get_default_root_window();
         gdk_window_add_filter(m_filter_root, &X11Shortcuts::filter, this);
+        int event, error;
+        GdkDisplay* gdk_display = gdk_display_get_default();
+        if (XQueryExtension(GDK_DISPLAY_XDISPLAY(gdk_display), "XInputExtension", &m_xi_opcode, &event,
+                            &error))
+            gdk_window_add_filter(nullptr, &X11Shortcuts::focus_filter, this);
+    }
+
+    // Pressing our shortcut activates its grab, and the X server then tells the focused window that the
+    // keyboard went to the grab (a focus-out of mode NotifyGrab). GDK reports that as a lost focus, so a
+    // press over the focused floating window would hide it before the press itself is read. The focus has not
+    // moved to another window, so such a focus-out is dropped when our own press stands right behind it.
+    // Grabs of others (a window manager's window switcher) still count as focus changes.
+    static GdkFilterReturn focus_filter(GdkXEvent* native, GdkEvent*, gpointer data) {
+        auto* self = static_cast<X11Shortcuts*>(data);
+        auto* event = static_cast<XEvent*>(native);
+        int mode = -1;
+        if (event->type == FocusOut)
+            mode = event->xfocus.mode;
+        else if (event->type == GenericEvent && event->xcookie.extension == self->m_xi_opcode &&
+                 event->xcookie.evtype == XI_FocusOut && event->xcookie.data)
+            mode = static_cast<XIFocusOutEvent*>(event->xcookie.data)->mode;
+        if (mode != NotifyGrab || !self->m_grab)
+            return GDK_FILTER_CONTINUE;
+        return self->own_press_queued(event->xany.display) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
+    }
+
+    // Whether a press of our shortcut waits in the event queue. The server sends it together with the
+    // focus-out of the grab, so after a round trip it has arrived.
+    bool own_press_queued(Display* display) {
+        XSync(display, False);
+        struct Scan {
+            const Grab* grab;
+            bool found;
+        } scan{&*m_grab, false};
+        XEvent unused;
+        // The predicate never accepts, so the queue is only looked at, never changed.
+        XCheckIfEvent(
+            display, &unused,
+            [](Display*, XEvent* queued, XPointer arg) -> Bool {
+                auto* scan = reinterpret_cast<Scan*>(arg);
+                if (queued->type == KeyPress && queued->xkey.keycode == scan->grab->keycode &&
+                    (queued->xkey.state & kAllModifiers & ~scan->grab->ignored) == scan->grab->modifiers)
+                    scan->found = true;
+                return False;
+            },
+            reinterpret_cast<XPointer>(&scan));
+        return scan.found;
     }
 
     static GdkFilterReturn filter(GdkXEvent* native, GdkEvent*, gpointer data) {
@@ -190,6 +243,7 @@ class X11Shortcuts : public Shortcuts {
     std::shared_ptr<MainThread> m_main;
     std::optional<Grab> m_grab; // main thread only
     unsigned m_num_lock = Mod2Mask;
+    int m_xi_opcode = -1;
     GdkWindow* m_filter_root = nullptr;
 };
 

@@ -158,12 +158,30 @@ int run_single(const std::string& identifier) {
     return 0;
 }
 
-// An ordinary window of another program, to take the focus from ours.
-int run_window(const std::string& title) {
+// An ordinary window, to take the focus from another, or (with an accelerator) one that reports its own
+// focus changes beside the presses of a global shortcut.
+int run_window(std::shared_ptr<MainThread> main, const std::string& title, const char* accelerator) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window), 300, 200);
     gtk_window_move(GTK_WINDOW(window), 1000, 50);
+    std::shared_ptr<Shortcuts> shortcuts;
+    if (accelerator) {
+        auto report = +[](GtkWidget*, GdkEvent* event, gpointer) -> gboolean {
+            say(event->focus_change.in ? "focus-in" : "focus-out");
+            return FALSE;
+        };
+        g_signal_connect(window, "focus-in-event", G_CALLBACK(report), nullptr);
+        g_signal_connect(window, "focus-out-event", G_CALLBACK(report), nullptr);
+        shortcuts = make_x11_shortcuts(main);
+        auto result = shortcuts->register_global_shortcut(accelerator, [](ShortcutState state) {
+            say(state == ShortcutState::Pressed ? "pressed" : "released");
+        });
+        if (!result) {
+            say("error " + result.error().message);
+            return 1;
+        }
+    }
     gtk_widget_show_all(window);
     read_commands([](const std::string&) {});
     say("shown");
@@ -285,12 +303,14 @@ int main(int argc, char** argv) {
     if (mode == "single" && argc > 2)
         return run_single(argv[2]);
     if (mode == "window" && argc > 2)
-        return run_window(argv[2]);
+        return run_window(main_thread, argv[2], argc > 3 ? argv[3] : nullptr);
     if (mode == "time-activate" && argc > 3)
         return run_time_activate(argv[2], argv[3]);
     if (mode == "time-launch" && argc > 3)
         return run_time_launch(argv[2], argv + 3);
-    std::fprintf(stderr, "usage: desk_probe shortcuts | tray | single IDENTIFIER [ARGS...] | window TITLE |\n"
-                         "       time-activate ITEM TITLE | time-launch TITLE PROGRAM [ARGS...]\n");
+    std::fprintf(
+        stderr,
+        "usage: desk_probe shortcuts | tray | single IDENTIFIER [ARGS...] | window TITLE [ACCELERATOR] |\n"
+        "       time-activate ITEM TITLE | time-launch TITLE PROGRAM [ARGS...]\n");
     return 2;
 }
