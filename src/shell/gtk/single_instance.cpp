@@ -1,7 +1,10 @@
 #include <gio/gio.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "shell/gtk/facilities.h"
 
@@ -52,20 +55,44 @@ struct Primary {
     SecondLaunch on_second_instance;
 };
 
-void on_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-               GDBusMethodInvocation* invocation, gpointer data) {
-    auto* primary = static_cast<Primary*>(data);
+struct PendingLaunch {
+    Primary* primary;
+    std::vector<std::string> args;
+    std::string cwd;
+    GDBusMethodInvocation* invocation;
+};
+
+// Only a launch by the same user may raise our windows; the bus says who sent the call.
+void on_sender_user(GObject* bus, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingLaunch> launch(static_cast<PendingLaunch*>(data));
+    g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+    guint32 uid = G_MAXUINT32;
+    if (reply)
+        g_variant_get(reply, "(u)", &uid);
+    if (uid != getuid()) {
+        g_dbus_method_invocation_return_dbus_error(launch->invocation,
+                                                   "org.freedesktop.DBus.Error.AccessDenied",
+                                                   "only a launch by the same user is accepted");
+        return;
+    }
+    // Answer first: the new launch is waiting to end.
+    g_dbus_method_invocation_return_value(launch->invocation, nullptr);
+    if (launch->primary->on_second_instance)
+        launch->primary->on_second_instance(launch->args, launch->cwd);
+}
+
+void on_method(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*, const gchar*,
+               GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+    auto* launch = new PendingLaunch{static_cast<Primary*>(data), {}, {}, invocation};
     g_autofree const gchar** raw_args = nullptr;
     const gchar* cwd = nullptr;
     g_variant_get(parameters, "(^a&s&s)", &raw_args, &cwd);
-    std::vector<std::string> args;
     for (auto** arg = raw_args; arg && *arg; ++arg)
-        args.emplace_back(*arg);
-    std::string folder = cwd ? cwd : "";
-    // Answer first: the new launch is waiting to end.
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (primary->on_second_instance)
-        primary->on_second_instance(args, folder);
+        launch->args.emplace_back(*arg);
+    launch->cwd = cwd ? cwd : "";
+    g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "GetConnectionUnixUser", g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"),
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &on_sender_user, launch);
 }
 
 void tell_primary(GDBusConnection* bus, const std::string& identifier) {

@@ -95,6 +95,11 @@ class StatusNotifierTray : public Tray {
     }
 
     Result<void> create_tray(TrayOptions options) override {
+        return run_on_main(*m_main, [this, &options] { return create(std::move(options)); });
+    }
+
+  private:
+    Result<void> create(TrayOptions options) {
         if (m_bus)
             return make_error("the tray icon exists already");
         g_autoptr(GError) error = nullptr;
@@ -125,7 +130,6 @@ class StatusNotifierTray : public Tray {
         return {};
     }
 
-  private:
     Result<void> build_menu() {
         m_menu_root = dbusmenu_menuitem_new();
         if (!m_menu_root)
