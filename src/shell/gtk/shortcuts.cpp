@@ -50,7 +50,6 @@ constexpr unsigned kAllModifiers =
     ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
 
 struct Grab {
-    std::string accelerator;
     KeyCode keycode = 0;
     unsigned modifiers = 0;
     unsigned ignored = 0; // Caps Lock and Num Lock: the shortcut works whatever their state
@@ -134,7 +133,7 @@ class X11Shortcuts : public Shortcuts {
         }
 
         install_filter();
-        m_grab = Grab{text, keycode, modifiers, unsigned(LockMask) | masks.num_lock, std::move(handler)};
+        m_grab = Grab{keycode, modifiers, unsigned(LockMask) | masks.num_lock, std::move(handler)};
         m_num_lock = masks.num_lock;
         return {};
     }
