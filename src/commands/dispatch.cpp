@@ -6,6 +6,7 @@
 #include "commands/not_built.h"
 #include "commands/settings/settings_commands.h"
 #include "commands/utils/toggle_action_favorite.h"
+#include "commands/utils/window_commands.h"
 
 namespace wordlark {
 
@@ -23,9 +24,9 @@ std::span<const CommandEntry> command_table() {
         {"get_log_file_path", not_built()},
         {"open_log_file", not_built()},
         {"check_for_updates", not_built()},
-        {"hide_floating", not_built()},
-        {"open_settings", not_built<std::optional<std::string>>("tab")},
-        {"close_settings_window", not_built()},
+        {"hide_floating", command(&hide_floating)},
+        {"open_settings", command(&open_settings, "tab")},
+        {"close_settings_window", command(&close_settings_window)},
         {"get_selected_text", not_built()},
         {"check_accessibility_permission", not_built()},
         {"open_accessibility_settings", not_built()},

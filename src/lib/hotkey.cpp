@@ -1,9 +1,54 @@
 #include "lib/hotkey.h"
 
+#include <string_view>
+
+#include "commands/text/hotkey_flow.h"
+#include "lib/windows.h"
+
 namespace wordlark {
 
-Result<void> register_hotkey(const AppHandle&, const std::string&) {
-    return make_error("hotkeys are not built yet");
+namespace {
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t hit; (hit = text.find(from, start)) != std::string::npos; start = hit + from.size())
+        out.append(text, start, hit - start).append(to);
+    out.append(text, start, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+std::string normalize_hotkey(std::string hotkey) {
+    hotkey = replace_all(std::move(hotkey), "CommandOrControl", "CmdOrCtrl");
+    hotkey = replace_all(std::move(hotkey), "Command", "Cmd");
+    return replace_all(std::move(hotkey), "Control", "Ctrl");
+}
+
+Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey) {
+    auto& shortcuts = app.shortcuts();
+    (void)shortcuts.unregister_all(); // dropped: the new registration is tried all the same
+    return shortcuts.register_global_shortcut(normalize_hotkey(hotkey),
+                                              [app](ShortcutState state) { on_hotkey_event(app, state); });
+}
+
+void on_hotkey_event(const AppHandle& app, ShortcutState state) {
+    if (state == ShortcutState::Pressed)
+        app.spawn_task([app] { toggle_floating_window(app); });
+}
+
+void toggle_floating_window(const AppHandle& app) {
+    auto& windows = app.windows();
+    if (windows.find_window(kFloatingLabel)) {
+        auto visible = windows.is_window_visible(kFloatingLabel);
+        // A failed question counts as hidden: the press then does what the user most likely wants.
+        if (visible && *visible) {
+            (void)windows.hide_window(kFloatingLabel); // dropped: nothing to tell anyone
+            return;
+        }
+    }
+    trigger_process_selected_text(app);
 }
 
 } // namespace wordlark

@@ -1,5 +1,7 @@
 #include "lib/windows.h"
 
+#include "commands/settings/store_access.h"
+
 namespace wordlark {
 
 WindowOptions floating_window_options() {
@@ -58,7 +60,31 @@ void show_settings_window(const AppHandle& app) {
                                       [app](WindowEvent event) { on_settings_window_event(app, event); });
 }
 
-void on_floating_window_event(const AppHandle&, WindowEvent) {}
+namespace {
+
+// Only the JSON value true keeps the window; the text "true", numbers and a missing key do not.
+bool sticky_tooltip(const AppHandle& app) {
+    auto store = store_load(app, open_settings_store(app));
+    if (!store)
+        return false; // dropped: an unreadable store keeps nothing on screen
+    auto value = (*store)->store_get("stickyTooltip");
+    return value && *value == nlohmann::json(true);
+}
+
+} // namespace
+
+void on_floating_window_event(const AppHandle& app, WindowEvent event) {
+    if (event != WindowEvent::FocusLost)
+        return;
+    // Capturing sends keystrokes to the other application, which takes the focus for a moment.
+    if (get_app_state(app).capture_in_progress.get())
+        return;
+    if (sticky_tooltip(app))
+        return;
+    auto& windows = app.windows();
+    if (windows.find_window(kFloatingLabel))
+        (void)windows.hide_window(kFloatingLabel); // dropped: nothing to tell anyone
+}
 
 void on_settings_window_event(const AppHandle& app, WindowEvent event) {
     if (event == WindowEvent::Destroyed)

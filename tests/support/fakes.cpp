@@ -123,6 +123,8 @@ Result<bool> FakeWindows::is_window_visible(const std::string& label) {
     auto it = windows.find(label);
     if (it == windows.end())
         return no_window(label);
+    if (fail_visibility)
+        return make_error("visibility unknown");
     return it->second.visible;
 }
 
@@ -131,6 +133,8 @@ Result<PhysicalSize> FakeWindows::get_window_size(const std::string& label) {
     auto it = windows.find(label);
     if (it == windows.end())
         return no_window(label);
+    if (fail_size)
+        return make_error("size unknown");
     if (size_override)
         return *size_override;
     return PhysicalSize{it->second.options.width, it->second.options.height};
@@ -141,14 +145,17 @@ Result<CursorPosition> FakeWindows::get_cursor_position() {
     return cursor;
 }
 
-Result<std::optional<MonitorArea>> FakeWindows::get_current_monitor(const std::string&) {
+Result<std::optional<MonitorArea>> FakeWindows::get_current_monitor(const std::string& label) {
     std::lock_guard lock(mutex);
+    calls.push_back("monitor " + label);
     return monitor;
 }
 
 Result<void> FakeWindows::set_activation_policy(ActivationPolicy value) {
     std::lock_guard lock(mutex);
     calls.push_back(value == ActivationPolicy::Regular ? "policy regular" : "policy accessory");
+    if (fail_policy)
+        return make_error("policy refused");
     policy = value;
     return {};
 }
@@ -240,6 +247,8 @@ Result<void> FakeShortcuts::register_global_shortcut(const std::string& accelera
                                                      std::function<void(ShortcutState)> new_handler) {
     std::lock_guard lock(mutex);
     registered.push_back(accelerator);
+    if (on_register)
+        on_register(accelerator);
     if (refused.count(accelerator))
         return make_error("refused: " + accelerator);
     active = accelerator;
@@ -248,6 +257,8 @@ Result<void> FakeShortcuts::register_global_shortcut(const std::string& accelera
 }
 
 Result<void> FakeTray::create_tray(TrayOptions options) {
+    if (on_create)
+        on_create();
     if (fail)
         return make_error("no tray");
     tray = std::move(options);

@@ -78,6 +78,9 @@ class FakeWindows : public Windows {
     Result<std::optional<MonitorArea>> monitor = std::optional<MonitorArea>(MonitorArea{0, 25, 1440, 875});
     std::optional<PhysicalSize> size_override;
     bool fail_create = false;
+    bool fail_size = false;
+    bool fail_visibility = false;
+    bool fail_policy = false;
 };
 
 class FakeClipboard : public Clipboard {
@@ -133,6 +136,7 @@ class FakeShortcuts : public Shortcuts {
     std::optional<std::string> active;
     std::function<void(ShortcutState)> handler;
     std::set<std::string> refused;
+    std::function<void(const std::string&)> on_register; // runs at each registration
 };
 
 class FakeTray : public Tray {
@@ -140,6 +144,7 @@ class FakeTray : public Tray {
     Result<void> create_tray(TrayOptions options) override;
     std::optional<TrayOptions> tray;
     bool fail = false;
+    std::function<void()> on_create; // runs at each creation
 };
 
 class FakeAccessibility : public Accessibility {
