@@ -163,7 +163,7 @@ def main():
 const done = arguments[arguments.length - 1];
 const api = window.__WORDLARK__;
 api.listen("navigate-to-tab", (e) => { (window.__seen = window.__seen || []).push(e.payload); })
-  .then((id) => { window.__firstId = id; return api.unlisten("navigate-to-tab", 999).then(() => done({ ok: Number.isInteger(id) && id > 0 })); }), (err) => done({ err: String(err) }));
+  .then((id) => { window.__firstId = id; return api.unlisten("navigate-to-tab", 999).then(() => done({ ok: Number.isInteger(id) && id > 0 })); }, (err) => done({ err: String(err) }));
 """
             check("a listener registers", driver.execute_async_script(listen), {"ok": True})
 
