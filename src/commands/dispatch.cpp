@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "commands/not_built.h"
+#include "commands/utils/extract_links.h"
 
 namespace wordlark {
 
@@ -32,7 +33,7 @@ std::span<const CommandEntry> command_table() {
         {"paste_formatted_text", not_built<std::string, std::string>("text", "formattingMode")},
         {"check_pasteable", not_built()},
         {"run_ai_action", not_built<AIRequest>("request")},
-        {"extract_links", not_built<std::string>("text")},
+        {"extract_links", command(&extract_links, "text")},
         {"search_google", not_built<std::string>("query")},
         {"open_url", not_built<std::string>("url")},
         {"show_warning", not_built<std::string>("message")},

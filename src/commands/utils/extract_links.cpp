@@ -1,0 +1,245 @@
+#include "commands/utils/extract_links.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
+
+#include <re2/re2.h>
+
+#include "commands/utils/unicode_classes.h"
+#include "commands/utils/white_space.h"
+
+namespace wordlark {
+
+namespace {
+
+constexpr std::string_view colon_pattern =
+    R"re((?:[""]([^""]{1,60})[""]|([A-Za-z](?:[\w\s]{1,60}?))):\s*((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?))re";
+constexpr std::string_view paren_pattern =
+    R"re(([A-Za-z][\w\s]+?)\s*\(((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?)\))re";
+
+constexpr std::string_view no_links_error =
+    R"re(No labeled URLs found. Please use format: "Label: URL" or "Label (URL)")re";
+
+constexpr std::size_t max_label_words = 6;
+
+// The counted repetition of the Unicode word class makes the colon pattern a large program (about 85,000
+// instructions): compiling it takes tens of milliseconds, and its automata need more than RE2's default
+// memory budget to stay in the linear-time DFA. So both patterns are compiled once for the whole run and
+// shared; RE2 matching is safe from any number of threads.
+std::unique_ptr<const RE2> compile(std::string_view pattern) {
+    RE2::Options options;
+    options.set_max_mem(std::int64_t{64} << 20);
+    options.set_log_errors(false);
+    return std::make_unique<const RE2>(unicode_pattern(pattern), options);
+}
+
+const RE2& colon_regex() {
+    static const auto regex = compile(colon_pattern);
+    return *regex;
+}
+
+const RE2& paren_regex() {
+    static const auto regex = compile(paren_pattern);
+    return *regex;
+}
+
+std::string_view piece(re2::StringPiece group) { return {group.data(), group.size()}; }
+
+// Calls `found` with the groups of every match, leftmost-first, each scan starting where the last ended.
+template <std::size_t Groups>
+void for_each_match(const RE2& regex, std::string_view text,
+                    const std::function<void(const re2::StringPiece (&)[Groups])>& found) {
+    re2::StringPiece input(text.data(), text.size());
+    re2::StringPiece groups[Groups];
+    std::size_t pos = 0;
+    while (pos < text.size() && regex.Match(input, pos, text.size(), RE2::UNANCHORED, groups, Groups)) {
+        found(groups);
+        pos = static_cast<std::size_t>(groups[0].data() + groups[0].size() - text.data());
+    }
+}
+
+std::string clean_url(std::string_view group) {
+    std::string_view url = trim_white_space(group);
+    while (!url.empty() && std::string_view(")}].,;:!?").find(url.back()) != std::string_view::npos)
+        url.remove_suffix(1);
+    if (url.starts_with("http"))
+        return std::string(url);
+    return "https://" + std::string(url);
+}
+
+std::string last_words(std::string_view label) {
+    auto words = split_white_space(label);
+    if (words.size() <= max_label_words)
+        return std::string(label);
+    std::string joined;
+    for (auto it = words.end() - max_label_words; it != words.end(); ++it) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += *it;
+    }
+    return joined;
+}
+
+class Finder {
+  public:
+    explicit Finder(std::string_view needle) : m_needle(needle), m_searcher(needle.begin(), needle.end()) {}
+
+    std::size_t find(std::string_view haystack, std::size_t from) const {
+        auto it = std::search(haystack.begin() + from, haystack.end(), m_searcher);
+        return it == haystack.end() ? std::string_view::npos : std::size_t(it - haystack.begin());
+    }
+    std::size_t size() const { return m_needle.size(); }
+
+  private:
+    std::string_view m_needle;
+    std::boyer_moore_horspool_searcher<std::string_view::const_iterator> m_searcher;
+};
+
+// Replaces every occurrence, left to right without overlap; the replacement is not searched again.
+void replace_all(std::string& text, const Finder& finder, std::string_view replacement) {
+    std::size_t at = finder.find(text, 0);
+    if (at == std::string_view::npos)
+        return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    while (at != std::string_view::npos) {
+        out.append(text, done, at - done);
+        out += replacement;
+        done = at + finder.size();
+        at = finder.find(text, done);
+    }
+    out.append(text, done);
+    text = std::move(out);
+}
+
+void append_escaped(std::string& out, std::string_view text, bool attribute) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// The HTML copy: pieces of the input text and the anchors that replaced matched texts. Anchors are not
+// searched by later entries, so a pair never lands inside another's markup, and the text around them is
+// escaped when the copy is written out.
+struct HtmlPiece {
+    std::string_view text; // when not an anchor
+    const LinkEntry* anchor = nullptr;
+};
+
+std::vector<HtmlPiece> replace_in_html(const std::vector<HtmlPiece>& pieces, const LinkEntry& entry,
+                                       const Finder& finder) {
+    std::vector<HtmlPiece> out;
+    out.reserve(pieces.size() + 2);
+    for (const auto& piece : pieces) {
+        if (piece.anchor) {
+            out.push_back(piece);
+            continue;
+        }
+        std::size_t done = 0;
+        for (std::size_t at = finder.find(piece.text, 0); at != std::string_view::npos;
+             at = finder.find(piece.text, done)) {
+            if (at > done)
+                out.push_back({piece.text.substr(done, at - done)});
+            out.push_back({{}, &entry});
+            done = at + finder.size();
+        }
+        if (done < piece.text.size())
+            out.push_back({piece.text.substr(done)});
+    }
+    return out;
+}
+
+std::string write_html(const std::vector<HtmlPiece>& pieces) {
+    std::string out;
+    for (const auto& piece : pieces) {
+        if (!piece.anchor) {
+            append_escaped(out, piece.text, false);
+            continue;
+        }
+        out += "<a href=\"";
+        append_escaped(out, piece.anchor->url, true);
+        out += "\">";
+        append_escaped(out, piece.anchor->label, false);
+        out += "</a>";
+    }
+    return out;
+}
+
+std::string html_document(std::string_view copy) {
+    std::string body;
+    std::string_view rest = copy;
+    while (auto line = next_nonempty_line(rest)) {
+        if (!body.empty())
+            body += "<br>\n";
+        body += *line;
+    }
+    return "<!DOCTYPE html>\n<html>\n<head><meta charset=\"UTF-8\"></head>\n<body>\n" + body +
+           "\n</body>\n</html>";
+}
+
+} // namespace
+
+std::vector<LinkEntry> find_link_entries(std::string_view text) {
+    std::vector<LinkEntry> entries;
+    for_each_match<4>(colon_regex(), text, [&](const re2::StringPiece(&g)[4]) {
+        std::string_view label = trim_white_space(piece(g[1].data() ? g[1] : g[2]));
+        entries.push_back({piece(g[0]), last_words(label), clean_url(piece(g[3]))});
+    });
+    std::unordered_set<std::string_view> seen;
+    for (const auto& entry : entries)
+        seen.insert(entry.matched);
+    for_each_match<3>(paren_regex(), text, [&](const re2::StringPiece(&g)[3]) {
+        if (!seen.insert(piece(g[0])).second)
+            return;
+        entries.push_back({piece(g[0]), std::string(trim_white_space(piece(g[1]))), clean_url(piece(g[2]))});
+    });
+    return entries;
+}
+
+std::optional<std::string_view> next_nonempty_line(std::string_view& rest) {
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        line = trim_white_space(line);
+        if (!line.empty())
+            return line;
+    }
+    return std::nullopt;
+}
+
+nlohmann::json extract_links_result(std::string_view text) {
+    auto entries = find_link_entries(text);
+    if (entries.empty())
+        return {{"error", no_links_error}, {"result", ""}};
+
+    std::string plain(text);
+    std::vector<HtmlPiece> html{{text}};
+    for (const auto& entry : entries) {
+        Finder finder(entry.matched);
+        replace_all(plain, finder, entry.label + " (" + entry.url + ")");
+        html = replace_in_html(html, entry, finder);
+    }
+    return {{"html", html_document(write_html(html))}, {"result", std::move(plain)}};
+}
+
+nlohmann::json extract_links(const AppHandle&, std::string text) { return extract_links_result(text); }
+
+} // namespace wordlark
