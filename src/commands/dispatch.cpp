@@ -2,8 +2,14 @@
 
 #include <exception>
 
+#include "commands/ai/ai_action.h"
 #include "commands/not_built.h"
 #include "commands/utils/extract_links.h"
+#include "commands/utils/log_file.h"
+#include "commands/utils/open_url.h"
+#include "commands/utils/search_google.h"
+#include "commands/utils/show_warning.h"
+#include "commands/utils/update_check.h"
 
 namespace wordlark {
 
@@ -18,9 +24,9 @@ std::span<const CommandEntry> command_table() {
         {"toggle_favorite", not_built<std::string>("id")},
         {"clear_history", not_built()},
         {"toggle_action_favorite", not_built<std::string>("actionId")},
-        {"get_log_file_path", not_built()},
-        {"open_log_file", not_built()},
-        {"check_for_updates", not_built()},
+        {"get_log_file_path", command(&get_log_file_path)},
+        {"open_log_file", command(&open_log_file)},
+        {"check_for_updates", command(&check_for_updates)},
         {"hide_floating", not_built()},
         {"open_settings", not_built<std::optional<std::string>>("tab")},
         {"close_settings_window", not_built()},
@@ -32,11 +38,11 @@ std::span<const CommandEntry> command_table() {
         {"paste_html", not_built<std::string, std::string>("html", "text")},
         {"paste_formatted_text", not_built<std::string, std::string>("text", "formattingMode")},
         {"check_pasteable", not_built()},
-        {"run_ai_action", not_built<AIRequest>("request")},
+        {"run_ai_action", command(&run_ai_action, "request")},
         {"extract_links", command(&extract_links, "text")},
-        {"search_google", not_built<std::string>("query")},
-        {"open_url", not_built<std::string>("url")},
-        {"show_warning", not_built<std::string>("message")},
+        {"search_google", command(&search_google, "query")},
+        {"open_url", command(&open_url, "url")},
+        {"show_warning", command(&show_warning, "message")},
     };
     return table;
 }

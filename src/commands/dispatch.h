@@ -43,6 +43,7 @@ call_with_args(nlohmann::json (*body)(const AppHandle&, Args...), const AppHandl
             rejection = value.error();
     };
     (read_one(std::get<I>(values), keys[I]), ...);
+    (void)read_one;
     if (rejection)
         return *rejection;
     return body(app, std::move(*std::get<I>(values))...);

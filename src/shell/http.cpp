@@ -119,7 +119,7 @@ struct HttpClient::Impl {
     }
 
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
-        static_cast<Impl*>(user)->locks.at(data).lock();
+        static_cast<Impl*>(user)->locks.at(std::size_t(data)).lock();
     }
     static void unlock(CURL*, curl_lock_data data, void* user) {
         static_cast<Impl*>(user)->locks.at(data).unlock();
@@ -178,6 +178,17 @@ std::shared_ptr<HttpClient> HttpClient::build_default() {
 }
 
 Result<HttpResponse> HttpClient::http_request(const HttpRequest& request) {
+    // curl sends header lines as given: a line break in a value would start a header of its own.
+    // The value itself may be a secret, so the error names only the header.
+    for (const auto& [name, value] : request.headers) {
+        auto breaks = [](const std::string& text) {
+            return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+        };
+        if (name.empty() || breaks(name) || name.find(':') != std::string::npos)
+            return make_error("invalid header name");
+        if (breaks(value))
+            return make_error("invalid value for the header " + name);
+    }
     std::string origin = origin_of(request.url);
     CURL* curl = m_impl->take(origin);
     if (!curl)
@@ -243,15 +254,14 @@ Result<HttpResponse> HttpClient::http_request(const HttpRequest& request) {
 namespace {
 
 // nlohmann's message "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error
-// while parsing value - invalid literal; last read: '<'" worded as "expected value at line 1 column 1".
-// What was last read is left out: it is the server's text, maybe not even UTF-8.
+// while parsing value - invalid literal; last read: '<'" as "syntax error while parsing value - invalid
+// literal at line 1 column 1". What was last read is left out: it is the server's text, maybe not UTF-8.
 std::string describe_parse_error(const std::string& what) {
+    static constexpr std::string_view at = "parse error at ";
     std::string where, detail = what;
-    static constexpr std::string_view at = "parse error at line ";
     if (auto pos = what.find(at); pos != std::string::npos) {
-        auto colon = what.find(": ", pos);
-        if (colon != std::string::npos) {
-            where = what.substr(pos + 9, colon - pos - 9); // "line 1, column 1"
+        if (auto colon = what.find(": ", pos); colon != std::string::npos) {
+            where = what.substr(pos + at.size(), colon - pos - at.size()); // "line 1, column 1"
             if (auto comma = where.find(", "); comma != std::string::npos)
                 where.erase(comma, 1);
             detail = what.substr(colon + 2);
@@ -259,12 +269,6 @@ std::string describe_parse_error(const std::string& what) {
     }
     if (auto last = detail.find("; last read:"); last != std::string::npos)
         detail.erase(last);
-    if (detail.starts_with("syntax error while parsing value - unexpected end of input"))
-        detail = "EOF while parsing a value";
-    else if (detail.starts_with("syntax error while parsing value - invalid literal"))
-        detail = "expected value";
-    else if (detail.find("expected end of input") != std::string::npos)
-        detail = "trailing characters";
     return where.empty() ? detail : detail + " at " + where;
 }
 
