@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include <re2/re2.h>
+
+#include "commands/utils/colon_pairs.h"
 #include "commands/utils/extract_links.h"
 #include "commands/utils/unicode_classes.h"
 #include "commands/utils/white_space.h"
@@ -144,8 +149,15 @@ TEST(ExtractLinks, HostileTextsFinish) {
         std::string with_paren = *text + "(";
         EXPECT_TRUE(extract_links_result(with_paren).contains("error"));
     }
+    nlohmann::json reply;
+    std::string repeated;
+    while (repeated.size() < 1'000'000)
+        repeated += "ab: cd.ef ";
+    reply = extract_links_result(repeated);
+    EXPECT_TRUE(reply["result"].get<std::string>().starts_with("ab (https://cd.ef) ab (https://cd.ef) "));
+
     std::string big_label = words + "(example.com)";
-    auto reply = extract_links_result(big_label);
+    reply = extract_links_result(big_label);
     ASSERT_FALSE(reply.contains("error"));
     EXPECT_TRUE(reply["result"].get<std::string>().ends_with(" (https://example.com)"));
 }
@@ -171,4 +183,144 @@ TEST(WhiteSpace, TrimAndSplit) {
         EXPECT_EQ(trim_white_space(text), trimmed) << text;
     auto words = split_white_space(" one\u00A0two\n\nthree ");
     EXPECT_EQ(words, (std::vector<std::string_view>{"one", "two", "three"}));
+}
+
+// The colon pairs come from a scanner of our own rather than from the colon pattern as one regex (see
+// colon_pairs.h). Here the whole pattern, run by RE2, is the judge: on texts made of the pieces that
+// matter to it, both must find the same matches with the same groups.
+TEST(ExtractLinks, ColonScannerAgreesWithTheWholePattern) {
+    auto whole = compile_link_pattern(colon_link_pattern);
+    ASSERT_TRUE(whole->ok()) << whole->error();
+    const std::vector<std::string> pieces = {
+        "a",
+        "Bc",
+        "é",
+        "ß",
+        " ",
+        "\u00A0",
+        "\n",
+        "\r\n",
+        ":",
+        ": ",
+        "\"",
+        ".",
+        "com",
+        "org",
+        ".io",
+        "http",
+        "https://",
+        "www.",
+        "/",
+        "-",
+        "0",
+        "7",
+        "(",
+        ")",
+        ",",
+        ";",
+        "?",
+        "!",
+        "_",
+        "label",
+        "\u2028",
+        "日",
+        "\u0301",
+        "\u200D",
+        "\t",
+        "abcdefghij ",
+        "abcdefghijklmnopqrstuvwxyz",
+        "x.y",
+        "\"q\":",
+        "a: b.cd",
+    };
+    std::mt19937 random(12345);
+    int compared = 0, with_pairs = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        std::size_t count = 1 + random() % 60;
+        for (std::size_t i = 0; i < count; ++i)
+            text += pieces[random() % pieces.size()];
+        SCOPED_TRACE(text);
+
+        std::vector<std::array<std::string, 3>> expected, found;
+        re2::StringPiece input(text), g[4];
+        for (std::size_t pos = 0;
+             pos < text.size() && whole->Match(input, pos, text.size(), RE2::UNANCHORED, g, 4);
+             pos = std::size_t(g[0].data() + g[0].size() - text.data()))
+            expected.push_back(
+                {std::string(g[0]), std::string(g[1].data() ? g[1] : g[2]), std::string(g[3])});
+        ColonPairScanner scanner(text);
+        for (std::size_t pos = 0; pos < text.size();) {
+            auto pair = scanner.next(pos);
+            if (!pair)
+                break;
+            found.push_back(
+                {std::string(pair->matched), std::string(pair->label), std::string(pair->address)});
+            pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
+        }
+        ASSERT_EQ(found, expected);
+        ++compared;
+        with_pairs += !expected.empty();
+    }
+    EXPECT_EQ(compared, 4000);
+    EXPECT_GT(with_pairs, 400) << "the texts hold enough pairs to mean something";
+}
+
+// The plain result is defined as one replace-all pass per entry, in entry order; passes that cannot
+// change anything are left out (extract_links.cpp). Here the plain definition is the judge, on texts made
+// of repeated pairs whose plain forms can form other pairs' texts again.
+TEST(ExtractLinks, PlainResultEqualsOnePassPerEntry) {
+    const std::vector<std::string> pieces = {
+        "Docs: x.com",
+        "Docs (https://x.com)",
+        "ab: cd.ab",
+        "See (x.com)",
+        "ab (https://cd.ab)",
+        " ",
+        "\n",
+        "ab:cd.ef",
+        "Docs: x.com/ab:cd.ef",
+        "and ",
+        ".",
+        ")",
+        "x.com",
+        "Docs",
+        ": ",
+        "(",
+        "https://",
+        "\"q\": y.org",
+        "q (https://y.org)",
+        "ab",
+    };
+    std::mt19937 random(99);
+    int differing_copies = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        std::size_t count = 1 + random() % 40;
+        for (std::size_t i = 0; i < count; ++i)
+            text += pieces[random() % pieces.size()];
+        SCOPED_TRACE(text);
+        auto entries = find_link_entries(text);
+        std::string expected(text);
+        for (const auto& entry : entries) {
+            std::string form = entry.label + " (" + entry.url + ")", next;
+            std::size_t done = 0;
+            for (auto at = expected.find(entry.matched); at != std::string::npos;
+                 at = expected.find(entry.matched, done)) {
+                next.append(expected, done, at - done);
+                next += form;
+                done = at + entry.matched.size();
+            }
+            next.append(expected, done);
+            expected = next;
+        }
+        auto reply = extract_links_result(text);
+        if (entries.empty()) {
+            EXPECT_TRUE(reply.contains("error"));
+            continue;
+        }
+        ASSERT_EQ(reply["result"], expected);
+        differing_copies += expected != text;
+    }
+    EXPECT_GT(differing_copies, 1000);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <re2/re2.h>
 
+#include "commands/utils/colon_pairs.h"
 #include "commands/utils/unicode_classes.h"
 #include "commands/utils/white_space.h"
 
@@ -13,34 +15,13 @@ namespace wordlark {
 
 namespace {
 
-constexpr std::string_view colon_pattern =
-    R"re((?:[""]([^""]{1,60})[""]|([A-Za-z](?:[\w\s]{1,60}?))):\s*((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?))re";
-constexpr std::string_view paren_pattern =
-    R"re(([A-Za-z][\w\s]+?)\s*\(((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?)\))re";
-
 constexpr std::string_view no_links_error =
     R"re(No labeled URLs found. Please use format: "Label: URL" or "Label (URL)")re";
 
 constexpr std::size_t max_label_words = 6;
 
-// The counted repetition of the Unicode word class makes the colon pattern a large program (about 85,000
-// instructions): compiling it takes tens of milliseconds, and its automata need more than RE2's default
-// memory budget to stay in the linear-time DFA. So both patterns are compiled once for the whole run and
-// shared; RE2 matching is safe from any number of threads.
-std::unique_ptr<const RE2> compile(std::string_view pattern) {
-    RE2::Options options;
-    options.set_max_mem(std::int64_t{64} << 20);
-    options.set_log_errors(false);
-    return std::make_unique<const RE2>(unicode_pattern(pattern), options);
-}
-
-const RE2& colon_regex() {
-    static const auto regex = compile(colon_pattern);
-    return *regex;
-}
-
 const RE2& paren_regex() {
-    static const auto regex = compile(paren_pattern);
+    static const auto regex = compile_link_pattern(paren_link_pattern);
     return *regex;
 }
 
@@ -97,21 +78,75 @@ class Finder {
 };
 
 // Replaces every occurrence, left to right without overlap; the replacement is not searched again.
-void replace_all(std::string& text, const Finder& finder, std::string_view replacement) {
+// `scratch` is the other half of a double buffer, so that a long text is not allocated anew per entry.
+bool replace_all(std::string& text, std::string& scratch, const Finder& finder,
+                 std::string_view replacement) {
     std::size_t at = finder.find(text, 0);
     if (at == std::string_view::npos)
-        return;
-    std::string out;
-    out.reserve(text.size());
+        return false;
+    scratch.clear();
     std::size_t done = 0;
     while (at != std::string_view::npos) {
-        out.append(text, done, at - done);
-        out += replacement;
+        scratch.append(text, done, at - done);
+        scratch += replacement;
         done = at + finder.size();
         at = finder.find(text, done);
     }
-    out.append(text, done);
-    text = std::move(out);
+    scratch.append(text, done);
+    text.swap(scratch);
+    return true;
+}
+
+// The length of the longest suffix of `a` that is also a prefix of `b` (KMP's failure function).
+std::size_t suffix_prefix_overlap(std::string_view a, std::string_view b) {
+    std::string joined = std::string(b) + '\0' + std::string(a);
+    std::vector<std::size_t> border(joined.size(), 0);
+    for (std::size_t i = 1; i < joined.size(); ++i) {
+        std::size_t k = border[i - 1];
+        while (k > 0 && joined[i] != joined[k])
+            k = border[k - 1];
+        border[i] = k + (joined[i] == joined[k] ? 1 : 0);
+    }
+    return border.back();
+}
+
+// Whether `needle` could occur in a text at a place that overlaps an occurrence of `piece`.
+bool can_overlap(std::string_view needle, std::string_view piece) {
+    return piece.find(needle) != std::string_view::npos || needle.find(piece) != std::string_view::npos ||
+           suffix_prefix_overlap(needle, piece) > 0 || suffix_prefix_overlap(piece, needle) > 0;
+}
+
+// The plain copy: every entry in turn replaces every occurrence of its matched text with its plain form.
+// That is one pass over the text per entry. An entry whose matched text an earlier entry has already
+// replaced can only find it again where a plain form written since then formed it anew; when no such
+// form can overlap the matched text at all, the pass would change nothing and is left out. This keeps a
+// text that repeats one pair a thousand times from taking a thousand passes.
+std::string replace_in_plain(std::string_view text, const std::vector<LinkEntry>& entries) {
+    std::string plain(text), scratch;
+    std::unordered_map<std::string_view, std::size_t> last_pass; // matched text -> entry index
+    std::vector<std::pair<std::size_t, std::string>> written;    // entries that changed the copy
+    std::unordered_map<std::string, bool> overlap_known;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        std::string form = entry.label + " (" + entry.url + ")";
+        bool needed = true;
+        if (auto last = last_pass.find(entry.matched); last != last_pass.end()) {
+            needed = false;
+            auto since = std::lower_bound(written.begin(), written.end(), last->second,
+                                          [](const auto& w, std::size_t index) { return w.first < index; });
+            for (auto it = since; it != written.end() && !needed; ++it) {
+                std::string key = std::string(entry.matched) + '\0' + it->second;
+                auto known = overlap_known.find(key);
+                if (known == overlap_known.end())
+                    known = overlap_known.emplace(key, can_overlap(entry.matched, it->second)).first;
+                needed = known->second;
+            }
+        }
+        last_pass[entry.matched] = i;
+        if (needed && replace_all(plain, scratch, Finder(entry.matched), form))
+            written.emplace_back(i, std::move(form));
+    }
+    return plain;
 }
 
 void append_escaped(std::string& out, std::string_view text, bool attribute) {
@@ -196,12 +231,25 @@ std::string html_document(std::string_view copy) {
 
 } // namespace
 
+std::unique_ptr<const RE2> compile_link_pattern(std::string_view pattern) {
+    RE2::Options options;
+    // The colon pattern as one regex needs more than the default budget to stay in the DFA for long.
+    options.set_max_mem(std::int64_t{64} << 20);
+    options.set_log_errors(false);
+    return std::make_unique<const RE2>(unicode_pattern(pattern), options);
+}
+
 std::vector<LinkEntry> find_link_entries(std::string_view text) {
     std::vector<LinkEntry> entries;
-    for_each_match<4>(colon_regex(), text, [&](const re2::StringPiece(&g)[4]) {
-        std::string_view label = trim_white_space(piece(g[1].data() ? g[1] : g[2]));
-        entries.push_back({piece(g[0]), last_words(label), clean_url(piece(g[3]))});
-    });
+    ColonPairScanner colon_pairs(text);
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto pair = colon_pairs.next(pos);
+        if (!pair)
+            break;
+        entries.push_back(
+            {pair->matched, last_words(trim_white_space(pair->label)), clean_url(pair->address)});
+        pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
+    }
     std::unordered_set<std::string_view> seen;
     for (const auto& entry : entries)
         seen.insert(entry.matched);
@@ -230,14 +278,14 @@ nlohmann::json extract_links_result(std::string_view text) {
     if (entries.empty())
         return {{"error", no_links_error}, {"result", ""}};
 
-    std::string plain(text);
+    // In the HTML copy an anchor is never searched again, so a matched text that an earlier entry has
+    // replaced cannot occur any more.
     std::vector<HtmlPiece> html{{text}};
-    for (const auto& entry : entries) {
-        Finder finder(entry.matched);
-        replace_all(plain, finder, entry.label + " (" + entry.url + ")");
-        html = replace_in_html(html, entry, finder);
-    }
-    return {{"html", html_document(write_html(html))}, {"result", std::move(plain)}};
+    std::unordered_set<std::string_view> replaced;
+    for (const auto& entry : entries)
+        if (replaced.insert(entry.matched).second)
+            html = replace_in_html(html, entry, Finder(entry.matched));
+    return {{"html", html_document(write_html(html))}, {"result", replace_in_plain(text, entries)}};
 }
 
 nlohmann::json extract_links(const AppHandle&, std::string text) { return extract_links_result(text); }

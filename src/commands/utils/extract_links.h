@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +10,20 @@
 
 #include "app_handle.h"
 
+namespace re2 {
+class RE2;
+}
+
 namespace wordlark {
+
+// The two patterns, in the usual Unicode-aware syntax.
+inline constexpr std::string_view colon_link_pattern =
+    R"re((?:[""]([^""]{1,60})[""]|([A-Za-z](?:[\w\s]{1,60}?))):\s*((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?))re";
+inline constexpr std::string_view paren_link_pattern =
+    R"re(([A-Za-z][\w\s]+?)\s*\(((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?)\))re";
+
+// A pattern compiled for RE2, with its \w and \s made Unicode-aware.
+std::unique_ptr<const re2::RE2> compile_link_pattern(std::string_view pattern);
 
 // One labelled address found in a text: the text it was found as, and what it becomes.
 struct LinkEntry {
@@ -17,7 +32,7 @@ struct LinkEntry {
     std::string url;
 };
 
-// The pairs of the colon pattern ("Label: URL"), then those of the parenthesis pattern ("Label (URL)")
+// The matches of the colon pattern ("Label: URL"), then those of the parenthesis pattern ("Label (URL)")
 // whose text differs from every pair before them.
 std::vector<LinkEntry> find_link_entries(std::string_view text);
 

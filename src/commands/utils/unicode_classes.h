@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace wordlark {
 
@@ -14,5 +15,13 @@ inline constexpr std::string_view space_class_items = R"(\p{Z}\t\n\x0B\f\r\x{85}
 
 // The pattern with every \w and \s written out as the classes above, inside brackets as well as outside.
 std::string unicode_pattern(std::string_view pattern);
+
+// The character that starts at byte `pos` and its length in bytes. A byte that does not start a valid
+// UTF-8 sequence counts as one character U+FFFD.
+std::pair<char32_t, std::size_t> decode_utf8_at(std::string_view text, std::size_t pos);
+
+// Whether a character belongs to the classes above, for code that scans text without a regex.
+bool is_word_char(char32_t c);
+bool is_space_char(char32_t c);
 
 } // namespace wordlark
