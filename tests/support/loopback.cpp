@@ -58,6 +58,7 @@ LoopbackServer::LoopbackServer(Handler handler) : m_handler(std::move(handler)) 
         m_handler(request, response);
     };
     m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    m_server.set_tcp_nodelay(true);
     m_server.Get(".*", record);
     m_server.Post(".*", record);
     m_port = m_server.bind_to_any_port("127.0.0.1");
