@@ -44,6 +44,25 @@ struct Provider {
     }
 };
 
+// Runs `call` once per iteration and reports the median and 90th percentile of its time beyond the
+// provider's own handling time.
+template <class Call>
+void measure_beyond_server(benchmark::State& state, const Provider& provider, Call call) {
+    for (int i = 0; i < 50; ++i) // warm: connection made, store loaded
+        benchmark::DoNotOptimize(call());
+    std::vector<double> beyond_server_us;
+    for (auto _ : state) {
+        auto start = clock_type::now();
+        auto reply = call();
+        auto elapsed = std::chrono::duration<double, std::micro>(clock_type::now() - start).count();
+        benchmark::DoNotOptimize(reply);
+        beyond_server_us.push_back(elapsed - double(provider.handler_ns) / 1000.0);
+    }
+    std::sort(beyond_server_us.begin(), beyond_server_us.end());
+    state.counters["median_us"] = beyond_server_us[beyond_server_us.size() / 2];
+    state.counters["p90_us"] = beyond_server_us[beyond_server_us.size() * 9 / 10];
+}
+
 AppHandle bench_app(const std::string& base, const std::filesystem::path& home) {
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     auto facilities = std::make_shared<Facilities>();
@@ -64,19 +83,7 @@ void BM_RunAiAction_Overhead(benchmark::State& state) {
     AIRequest request{"Fix the grammar: {{text}}", "Their going too the store tomorow.", "openai",
                       std::nullopt};
 
-    for (int i = 0; i < 50; ++i) // warm: connection made, store loaded
-        benchmark::DoNotOptimize(run_ai_action(app, request));
-    std::vector<double> beyond_server_us;
-    for (auto _ : state) {
-        auto start = clock_type::now();
-        auto reply = run_ai_action(app, request);
-        auto elapsed = std::chrono::duration<double, std::micro>(clock_type::now() - start).count();
-        benchmark::DoNotOptimize(reply);
-        beyond_server_us.push_back(elapsed - double(provider.handler_ns) / 1000.0);
-    }
-    std::sort(beyond_server_us.begin(), beyond_server_us.end());
-    state.counters["median_us"] = beyond_server_us[beyond_server_us.size() / 2];
-    state.counters["p90_us"] = beyond_server_us[beyond_server_us.size() * 9 / 10];
+    measure_beyond_server(state, provider, [&] { return run_ai_action(app, request); });
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_RunAiAction_Overhead)->Iterations(2000)->Unit(benchmark::kMicrosecond);
@@ -89,19 +96,7 @@ void BM_BareRequest_Overhead(benchmark::State& state) {
                         .url = "http://127.0.0.1:" + std::to_string(provider.port) + "/v1/chat/completions",
                         .headers = {{"Content-Type", "application/json"}},
                         .body = std::string(400, 'x')};
-    for (int i = 0; i < 50; ++i)
-        benchmark::DoNotOptimize(client->http_request(request));
-    std::vector<double> beyond_server_us;
-    for (auto _ : state) {
-        auto start = clock_type::now();
-        auto reply = client->http_request(request);
-        auto elapsed = std::chrono::duration<double, std::micro>(clock_type::now() - start).count();
-        benchmark::DoNotOptimize(reply);
-        beyond_server_us.push_back(elapsed - double(provider.handler_ns) / 1000.0);
-    }
-    std::sort(beyond_server_us.begin(), beyond_server_us.end());
-    state.counters["median_us"] = beyond_server_us[beyond_server_us.size() / 2];
-    state.counters["p90_us"] = beyond_server_us[beyond_server_us.size() * 9 / 10];
+    measure_beyond_server(state, provider, [&] { return client->http_request(request); });
 }
 BENCHMARK(BM_BareRequest_Overhead)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

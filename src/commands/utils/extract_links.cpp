@@ -233,7 +233,8 @@ std::string html_document(std::string_view copy) {
 
 std::unique_ptr<const RE2> compile_link_pattern(std::string_view pattern) {
     RE2::Options options;
-    // The colon pattern as one regex needs more than the default budget to stay in the DFA for long.
+    // The colon pattern as one regex (the tests judge the colon scanner by it) needs more than RE2's
+    // default memory to compile.
     options.set_max_mem(std::int64_t{64} << 20);
     options.set_log_errors(false);
     return std::make_unique<const RE2>(unicode_pattern(pattern), options);
