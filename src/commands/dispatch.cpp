@@ -2,17 +2,24 @@
 
 #include <exception>
 
+#include "commands/ai/ai_action.h"
 #include "commands/history/history_commands.h"
 #include "commands/not_built.h"
 #include "commands/settings/settings_commands.h"
+#include "commands/utils/extract_links.h"
+#include "commands/utils/log_file.h"
+#include "commands/utils/open_url.h"
+#include "commands/utils/search_google.h"
+#include "commands/utils/show_warning.h"
 #include "commands/utils/toggle_action_favorite.h"
+#include "commands/utils/update_check.h"
 #include "commands/utils/window_commands.h"
 
 namespace wordlark {
 
 std::span<const CommandEntry> command_table() {
     static const CommandEntry table[] = {
-        {"get_settings", command(&get_settings)},
+{"get_settings", command(&get_settings)},
         {"save_settings", command(&save_settings, "settings")},
         {"export_settings", command(&export_settings)},
         {"import_settings", command(&import_settings)},
@@ -21,9 +28,9 @@ std::span<const CommandEntry> command_table() {
         {"toggle_favorite", command(&toggle_favorite, "id")},
         {"clear_history", command(&clear_history)},
         {"toggle_action_favorite", command(&toggle_action_favorite, "actionId")},
-        {"get_log_file_path", not_built()},
-        {"open_log_file", not_built()},
-        {"check_for_updates", not_built()},
+        {"get_log_file_path", command(&get_log_file_path)},
+        {"open_log_file", command(&open_log_file)},
+        {"check_for_updates", command(&check_for_updates)},
         {"hide_floating", command(&hide_floating)},
         {"open_settings", command(&open_settings, "tab")},
         {"close_settings_window", command(&close_settings_window)},
@@ -35,11 +42,11 @@ std::span<const CommandEntry> command_table() {
         {"paste_html", not_built<std::string, std::string>("html", "text")},
         {"paste_formatted_text", not_built<std::string, std::string>("text", "formattingMode")},
         {"check_pasteable", not_built()},
-        {"run_ai_action", not_built<AIRequest>("request")},
-        {"extract_links", not_built<std::string>("text")},
-        {"search_google", not_built<std::string>("query")},
-        {"open_url", not_built<std::string>("url")},
-        {"show_warning", not_built<std::string>("message")},
+        {"run_ai_action", command(&run_ai_action, "request")},
+        {"extract_links", command(&extract_links, "text")},
+        {"search_google", command(&search_google, "query")},
+        {"open_url", command(&open_url, "url")},
+        {"show_warning", command(&show_warning, "message")},
     };
     return table;
 }

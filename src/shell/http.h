@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,14 +29,21 @@ struct HttpResponse {
     long status = 0;
     HttpHeaders headers;
     std::string body;
+    // Set when the response arrived but its body could not be read whole (the connection was cut, or the
+    // time-out ended while reading); `body` then holds what did arrive.
+    std::optional<Error> body_error;
 };
 
 struct HttpClientOptions {
     std::optional<std::chrono::milliseconds> timeout; // whole exchange; none means no limit
-    std::optional<long> max_idle_per_host;
+    std::optional<long> max_idle_per_host;            // none means no limit
 };
 
-// An HTTP(S) client over libcurl. One client may be used by any number of threads at once.
+// An HTTP(S) client over libcurl. One client may be used by any number of threads at once: each request
+// runs on its own connection, taken from the idle connections kept per host (scheme, host and port) when
+// one is there; afterwards it is kept for the next request unless that host already has
+// `max_idle_per_host` idle ones. Name lookups and TLS sessions are shared between requests.
+// Nothing of a request or its headers is ever printed.
 class HttpClient {
   public:
     static Result<std::shared_ptr<HttpClient>> build(const HttpClientOptions& options);
@@ -51,7 +59,12 @@ class HttpClient {
     std::unique_ptr<Impl> m_impl;
 };
 
-// Parses the whole body as one JSON value.
+// Parses the whole body as one JSON value; the error says what and where, as a JSON reader words it.
 Result<nlohmann::json> http_read_json(const HttpResponse& response);
+
+// The standard reason phrase of a status code ("Bad Gateway"), or none.
+std::optional<std::string_view> http_reason_phrase(long status);
+// The code, a blank and its reason phrase ("502 Bad Gateway"), or "<unknown status code>" in its place.
+std::string http_status_text(long status);
 
 } // namespace wordlark

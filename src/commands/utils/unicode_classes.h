@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace wordlark {
+
+// Our link patterns are written in the usual Unicode-aware syntax, where \w and \s cover every script.
+// RE2's own \w and \s are ASCII only, so patterns go through unicode_pattern() before RE2 sees them.
+// Word characters: letters, marks, decimal digits, connector punctuation and the two joiners.
+inline constexpr std::string_view word_class_items = R"(\p{L}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+// White space: the separators and the ASCII controls tab to carriage return, and NEXT LINE.
+inline constexpr std::string_view space_class_items = R"(\p{Z}\t\n\x0B\f\r\x{85})";
+
+// The pattern with every \w and \s written out as the classes above, inside brackets as well as outside.
+std::string unicode_pattern(std::string_view pattern);
+
+// The character that starts at byte `pos` and its length in bytes. A byte that does not start a valid
+// UTF-8 sequence counts as one character U+FFFD.
+std::pair<char32_t, std::size_t> decode_utf8_at(std::string_view text, std::size_t pos);
+
+// Whether a character belongs to the classes above, for code that scans text without a regex.
+bool is_word_char(char32_t c);
+bool is_space_char(char32_t c);
+
+} // namespace wordlark

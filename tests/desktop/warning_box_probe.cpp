@@ -1,0 +1,53 @@
+// Runs the show_warning command against the real GTK dialogs, as the program does: the command on a
+// worker thread, the box on the GTK main loop. Prints the command's reply once the box has been closed.
+#include <gtk/gtk.h>
+
+#include <iostream>
+#include <thread>
+
+#include "commands/utils/show_warning.h"
+#include "shell/gtk/facilities.h"
+
+using namespace wordlark;
+
+namespace {
+
+class GtkMainThread : public MainThread {
+  public:
+    GtkMainThread() : m_owner(std::this_thread::get_id()) {}
+    void post(std::function<void()> fn) override {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            new std::function<void()>(std::move(fn)),
+            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
+    bool is_main_thread() const override { return std::this_thread::get_id() == m_owner; }
+
+  private:
+    std::thread::id m_owner;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    gtk_init(&argc, &argv);
+    std::string message = argc > 1 ? argv[1] : "";
+    auto main_thread = std::make_shared<GtkMainThread>();
+    auto facilities = std::make_shared<Facilities>();
+    facilities->main_thread = main_thread;
+    facilities->dialogs = make_gtk_dialogs(main_thread);
+    AppHandle app(facilities, std::make_shared<AppState>(nullptr));
+
+    std::thread task([&] {
+        nlohmann::json reply = show_warning(app, message);
+        std::cout << reply.dump() << std::endl;
+        main_thread->post([] { gtk_main_quit(); });
+    });
+    gtk_main();
+    task.join();
+    return 0;
+}
