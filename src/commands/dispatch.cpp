@@ -19,7 +19,7 @@ namespace wordlark {
 
 std::span<const CommandEntry> command_table() {
     static const CommandEntry table[] = {
-{"get_settings", command(&get_settings)},
+        {"get_settings", command(&get_settings)},
         {"save_settings", command(&save_settings, "settings")},
         {"export_settings", command(&export_settings)},
         {"import_settings", command(&import_settings)},
@@ -56,7 +56,7 @@ bool invoke_handler(const AppHandle& app, IpcCall call) {
         if (entry.name != call.command)
             continue;
         app.spawn_task([app, runner = &entry.run, call = std::move(call)] {
-            Result<nlohmann::json> reply = make_error("");
+            Result<IpcReply> reply = make_error("");
             try {
                 reply = (*runner)(app, call);
             } catch (const std::exception& e) {

@@ -13,7 +13,7 @@
 namespace wordlark {
 
 // Reads a call's arguments and runs the command's body; an error is the rejection text.
-using CommandRunner = std::function<Result<nlohmann::json>(const AppHandle&, const IpcCall&)>;
+using CommandRunner = std::function<Result<IpcReply>(const AppHandle&, const IpcCall&)>;
 
 struct CommandEntry {
     std::string_view name;
@@ -27,10 +27,10 @@ std::span<const CommandEntry> command_table();
 bool invoke_handler(const AppHandle& app, IpcCall call);
 
 namespace detail {
-template <class... Args, std::size_t... I>
-Result<nlohmann::json>
-call_with_args(nlohmann::json (*body)(const AppHandle&, Args...), const AppHandle& app, const IpcCall& call,
-               const std::array<const char*, sizeof...(Args)>& keys, std::index_sequence<I...>) {
+template <class R, class... Args, std::size_t... I>
+Result<IpcReply> call_with_args(R (*body)(const AppHandle&, Args...), const AppHandle& app,
+                                const IpcCall& call, const std::array<const char*, sizeof...(Args)>& keys,
+                                std::index_sequence<I...>) {
     std::tuple<std::optional<std::decay_t<Args>>...> values;
     std::optional<Error> rejection;
     auto read_one = [&](auto& slot, const char* key) {
@@ -46,13 +46,14 @@ call_with_args(nlohmann::json (*body)(const AppHandle&, Args...), const AppHandl
     (void)read_one;
     if (rejection)
         return *rejection;
-    return body(app, std::move(*std::get<I>(values))...);
+    return IpcReply(body(app, std::move(*std::get<I>(values))...));
 }
 } // namespace detail
 
 // Binds a command body `json f(const AppHandle&, A1, A2, ...)` to the argument keys it reads, in order.
-template <class... Args, class... Keys>
-CommandRunner command(nlohmann::json (*body)(const AppHandle&, Args...), Keys... keys) {
+// A body whose reply keeps a declared key order returns nlohmann::ordered_json.
+template <class R, class... Args, class... Keys>
+CommandRunner command(R (*body)(const AppHandle&, Args...), Keys... keys) {
     static_assert(sizeof...(Args) == sizeof...(Keys), "one key for each argument");
     std::array<const char*, sizeof...(Args)> names{keys...};
     return [body, names](const AppHandle& app, const IpcCall& call) {

@@ -10,7 +10,7 @@ namespace wordlark {
 template <class... Args, class... Keys> CommandRunner not_built(Keys... keys) {
     static_assert(sizeof...(Args) == sizeof...(Keys), "one key for each argument");
     std::array<const char*, sizeof...(Args)> names{keys...};
-    return [names](const AppHandle&, const IpcCall& call) -> Result<nlohmann::json> {
+    return [names](const AppHandle&, const IpcCall& call) -> Result<IpcReply> {
         std::optional<Error> rejection;
         std::size_t i = 0;
         auto read_one = [&](auto tag) {

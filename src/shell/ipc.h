@@ -10,6 +10,10 @@
 
 namespace wordlark {
 
+// A reply to a page. Its objects keep the order they were built in: most replies are built as
+// nlohmann::json (keys in byte order), records with a declared order as ordered_json.
+using IpcReply = nlohmann::ordered_json;
+
 // One call of an application command from a page.
 struct IpcCall {
     std::string command;
@@ -19,7 +23,7 @@ struct IpcCall {
     std::map<std::string, std::string> duplicate_fields;
     std::string window_label;
     // Answers the call exactly once, with a reply or a rejection text. Safe from any thread.
-    std::function<void(Result<nlohmann::json>)> resolve;
+    std::function<void(Result<IpcReply>)> resolve;
 };
 
 // The IPC layer's answer to a name that is not an application command.

@@ -20,7 +20,7 @@ struct PageCaller {
 };
 
 // Answers one message exactly once. Safe from any thread.
-using PageReply = std::function<void(Result<nlohmann::json>)>;
+using PageReply = std::function<void(Result<IpcReply>)>;
 
 // A shell operation the pages may use; it answers through the reply, at once or later.
 using ShellOperation = std::function<void(const PageCaller&, const nlohmann::json& args, PageReply)>;

@@ -12,7 +12,7 @@ trap cleanup EXIT
 mkdir -p "$work/chosen"
 out="$work/chosen/exported.json"
 
-"$build/tests/export_dialog_probe" >"$work/reply" 2>"$work/stderr" &
+"$build/tests/desktop/export_dialog_probe" >"$work/reply" 2>"$work/stderr" &
 probe=$!
 
 window=

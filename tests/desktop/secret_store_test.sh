@@ -28,7 +28,7 @@ done
 identifier=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["identity"]["identifier"])' \
     "$source_dir/config/app.json")
 file=$work/settings/wordlark-settings.json
-probe=$build/tests/store_probe
+probe=$build/tests/desktop/store_probe
 fail() {
     echo "FAILED: $*"
     exit 1

@@ -54,19 +54,27 @@ std::filesystem::path TestApp::settings_file() const {
     return m_home.path() / "config" / std::string(handle().context().identifier) / "wordlark-settings.json";
 }
 
-Result<nlohmann::json> invoke(const AppHandle& app, const std::string& message_text,
-                              const std::string& window) {
+Result<IpcReply> invoke_ordered(const AppHandle& app, const std::string& message_text,
+                                const std::string& window) {
     auto call = parse_ipc_message(message_text);
     if (!call)
         return call.error();
-    auto promise = std::make_shared<std::promise<Result<nlohmann::json>>>();
+    auto promise = std::make_shared<std::promise<Result<IpcReply>>>();
     auto future = promise->get_future();
     call->window_label = window;
-    call->resolve = [promise](Result<nlohmann::json> reply) { promise->set_value(std::move(reply)); };
+    call->resolve = [promise](Result<IpcReply> reply) { promise->set_value(std::move(reply)); };
     std::string name = call->command;
     if (!invoke_handler(app, std::move(*call)))
         return command_not_found(name);
     return future.get();
+}
+
+Result<nlohmann::json> invoke(const AppHandle& app, const std::string& message_text,
+                              const std::string& window) {
+    auto reply = invoke_ordered(app, message_text, window);
+    if (!reply)
+        return reply.error();
+    return nlohmann::json(*reply);
 }
 
 Result<nlohmann::json> invoke(const AppHandle& app, const std::string& command, const nlohmann::json& args,

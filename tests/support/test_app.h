@@ -52,6 +52,9 @@ class TestApp {
 
 // Calls a command through invoke_handler as the page would and waits for its one answer.
 // The message is the page's text {"cmd": ..., "args": ...}.
+// The reply as the page receives it, objects in the order the command built them.
+Result<IpcReply> invoke_ordered(const AppHandle& app, const std::string& message_text,
+                                const std::string& window = "floating");
 Result<nlohmann::json> invoke(const AppHandle& app, const std::string& message_text,
                               const std::string& window = "floating");
 Result<nlohmann::json> invoke(const AppHandle& app, const std::string& command, const nlohmann::json& args,

@@ -348,6 +348,17 @@ TEST(AIAction, ReplyKeepsResultBeforeError) {
     EXPECT_EQ(ai_response_json({"", "bad"}).dump(), R"({"result":"","error":"bad"})");
 }
 
+// The order must survive the dispatcher too, since that is what the page receives.
+TEST(AIAction, DispatchedReplyKeepsResultBeforeError) {
+    TestApp app;
+    auto reply = invoke_ordered(
+        app.handle(),
+        R"({"cmd":"run_ai_action","args":{"request":{"prompt":"p","text":"t","provider":"nobody"}}})");
+    ASSERT_TRUE(reply.ok()) << reply.error().message;
+    EXPECT_EQ(reply->begin().key(), "result");
+    EXPECT_EQ(std::next(reply->begin()).key(), "error");
+}
+
 // Calls started together run together: the provider holds each request until all four have arrived.
 TEST(AIAction, CallsRunAtTheSameTime) {
     constexpr int calls = 4;

@@ -171,7 +171,7 @@ TEST(Dispatch, UnknownNameStartsNothing) {
     TestApp app;
     IpcCall call{.command = "get_setting"};
     bool resolved = false;
-    call.resolve = [&](Result<nlohmann::json>) { resolved = true; };
+    call.resolve = [&](Result<IpcReply>) { resolved = true; };
     EXPECT_FALSE(invoke_handler(app.handle(), std::move(call)));
     app.facilities->runtime->wait_idle();
     EXPECT_FALSE(resolved);

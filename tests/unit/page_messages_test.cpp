@@ -24,33 +24,31 @@ struct Router {
             operations[name] = [this, name](const PageCaller& caller, const nlohmann::json& args,
                                             PageReply reply) {
                 operations_run.emplace_back(std::string(name) + " from " + caller.window_label, args);
-                reply(nlohmann::json("done"));
+                reply(IpcReply("done"));
             };
         }
         messages.emplace(std::move(*grant), std::move(operations), [this](IpcCall call) {
             if (!known_commands.contains(call.command))
                 return false;
-            call.resolve(nlohmann::json(call.command + " answered"));
+            call.resolve(IpcReply(call.command + " answered"));
             invoked.push_back(std::move(call));
             return true;
         });
     }
 
-    Result<nlohmann::json> send(const std::string& text, PageCaller caller = {"floating", true}) {
-        std::optional<Result<nlohmann::json>> answer;
+    Result<IpcReply> send(const std::string& text, PageCaller caller = {"floating", true}) {
+        std::optional<Result<IpcReply>> answer;
         int answers = 0;
-        messages->handle_message(text, caller, [&](Result<nlohmann::json> reply) {
+        messages->handle_message(text, caller, [&](Result<IpcReply> reply) {
             ++answers;
             answer.emplace(std::move(reply));
         });
         EXPECT_EQ(answers, 1) << text;
-        return answer ? *answer : Result<nlohmann::json>(make_error("no answer"));
+        return answer ? *answer : Result<IpcReply>(make_error("no answer"));
     }
 };
 
-std::string rejection(const Result<nlohmann::json>& outcome) {
-    return outcome ? "" : outcome.error().message;
-}
+std::string rejection(const Result<IpcReply>& outcome) { return outcome ? "" : outcome.error().message; }
 
 } // namespace
 

@@ -70,8 +70,7 @@ AIResponse perform_ai_action(const AppHandle& app, const AIRequest& request,
     return {std::move(answer), std::nullopt};
 }
 
-nlohmann::json run_ai_action(const AppHandle& app, AIRequest request) {
-    // The dispatcher's reply type is nlohmann::json, which keeps object keys in byte order.
+nlohmann::ordered_json run_ai_action(const AppHandle& app, AIRequest request) {
     return ai_response_json(perform_ai_action(app, request));
 }
 

@@ -28,6 +28,6 @@ AIResponse perform_ai_action(const AppHandle& app, const AIRequest& request,
                              std::chrono::milliseconds timeout = ai_request_timeout);
 
 // IPC command run_ai_action.
-nlohmann::json run_ai_action(const AppHandle& app, AIRequest request);
+nlohmann::ordered_json run_ai_action(const AppHandle& app, AIRequest request);
 
 } // namespace wordlark

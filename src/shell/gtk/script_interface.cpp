@@ -22,7 +22,7 @@ struct PendingReply {
     ~PendingReply() { webkit_script_message_reply_unref(reply); }
 };
 
-void send_reply(PendingReply& pending, const Result<nlohmann::json>& outcome) {
+void send_reply(PendingReply& pending, const Result<IpcReply>& outcome) {
     if (!outcome) {
         webkit_script_message_reply_return_error_message(pending.reply, outcome.error().message.c_str());
         return;
@@ -36,7 +36,7 @@ void send_reply(PendingReply& pending, const Result<nlohmann::json>& outcome) {
 PageReply make_reply(std::shared_ptr<MainThread> main, WebKitScriptMessageReply* reply, JSCValue* value) {
     auto pending = std::make_shared<PendingReply>(
         webkit_script_message_reply_ref(reply), GObjectRef<JSCContext>::share(jsc_value_get_context(value)));
-    return [main = std::move(main), pending](Result<nlohmann::json> outcome) {
+    return [main = std::move(main), pending](Result<IpcReply> outcome) {
         if (pending->answered.exchange(true))
             return;
         main->post([pending, outcome = std::move(outcome)] { send_reply(*pending, outcome); });

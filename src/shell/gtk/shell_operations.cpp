@@ -8,8 +8,8 @@ namespace wordlark::gtk {
 namespace {
 
 // Operations without a result answer null, or their error.
-Result<nlohmann::json> null_or_error(const Result<void>& done) {
-    return done ? Result<nlohmann::json>(nullptr) : Result<nlohmann::json>(done.error());
+Result<IpcReply> null_or_error(const Result<void>& done) {
+    return done ? Result<IpcReply>(nullptr) : Result<IpcReply>(done.error());
 }
 
 } // namespace
@@ -75,7 +75,7 @@ std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWi
         std::string title = shell ? shell->window_title(caller.window_label) : "";
         runtime->spawn_task([dialogs, title, text = *message, reply] {
             dialogs->show_message_dialog(title, text, MessageKind::Info);
-            reply(nlohmann::json());
+            reply(IpcReply());
         });
     };
     operations["dialog.confirm"] = [windows, dialogs, runtime](const PageCaller& caller,
@@ -88,7 +88,7 @@ std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWi
         auto shell = windows.lock();
         std::string title = shell ? shell->window_title(caller.window_label) : "";
         runtime->spawn_task([dialogs, title, text = *message, reply] {
-            reply(nlohmann::json(dialogs->show_confirm_dialog(title, text)));
+            reply(IpcReply(dialogs->show_confirm_dialog(title, text)));
         });
     };
 
