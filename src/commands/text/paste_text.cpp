@@ -1,0 +1,16 @@
+#include "commands/text/do_paste.h"
+#include "commands/text/paste_commands.h"
+#include "commands/utils/debug_log.h"
+
+namespace wordlark {
+
+nlohmann::json paste_text(const AppHandle& app, std::string text) {
+    write_debug_log(app, "paste_text: text_len=" + std::to_string(text.size()));
+    ClipboardSession session;
+    (void)app.clipboard().clipboard_write_text(text); // dropped: the paste still goes out
+    do_paste(app, session);
+    write_debug_log(app, "paste_text: DONE");
+    return {{"success", true}};
+}
+
+} // namespace wordlark
