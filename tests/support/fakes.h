@@ -1,6 +1,7 @@
 #pragma once
 
 // Fakes of the display-bound facilities, recording what the program asks of them.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -148,8 +149,12 @@ class FakeTray : public Tray {
 
 class FakeAccessibility : public Accessibility {
   public:
-    bool AXIsProcessTrusted() override { return trusted; }
-    bool trusted = true;
+    bool AXIsProcessTrusted() override {
+        ++asked;
+        return trusted;
+    }
+    std::atomic<bool> trusted{true};
+    std::atomic<int> asked{0};
 };
 
 class FakeCredentials : public Credentials {

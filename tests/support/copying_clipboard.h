@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "support/fake_programs.h"
+#include "support/fakes.h"
+
+namespace wordlark::testing {
+
+// The clipboard of a desktop whose front application copies on Cmd+C: once the fake osascript has been
+// run with a keystroke "c", the next read finds `copied` there. Reads and writes can be made to fail.
+class CopyingClipboard : public FakeClipboard {
+  public:
+    explicit CopyingClipboard(const FakePrograms& programs) : m_programs(programs) {}
+
+    Result<std::string> clipboard_read_text() override;
+    Result<void> clipboard_write_text(const std::string& text) override;
+
+    std::optional<std::string> copied;
+    bool fail_reads = false;
+    bool fail_writes = false;
+    std::function<void()> on_read; // runs at every read, before it
+
+  private:
+    const FakePrograms& m_programs;
+    bool m_delivered = false;
+};
+
+} // namespace wordlark::testing
