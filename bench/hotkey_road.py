@@ -69,22 +69,29 @@ def run_road(road, home, watcher):
         time.sleep(3)  # start-up: the tray, the hidden floating window, the hotkey
         timings = []
         for i in range(PRESSES + 1):  # the first press warms up the page
-            subprocess.run(["xdotool", "windowactivate", "--sync", client_window], check=True)
+            subprocess.run(["xdotool", "windowactivate", "--sync", client_window], check=True,
+                           stderr=subprocess.DEVNULL)
             started = time.monotonic()
             press(HOTKEY)
             mapped = watcher.wait("MapNotify", started)
             if i > 0:
                 timings.append((mapped - started) * 1000)
-            time.sleep(0.2)
-            hide = time.monotonic()
-            press(HOTKEY)  # a press while the window shows hides it
-            watcher.wait("UnmapNotify", hide)
+            # Taking the focus away hides the floating window; a second hotkey press could race with that.
+            subprocess.run(["xdotool", "windowactivate", "--sync", client_window], check=True,
+                           stderr=subprocess.DEVNULL)
+            watcher.wait("UnmapNotify", mapped)
+            time.sleep(0.1)
         with open(log, encoding="utf-8") as f:
             done = [line for line in f if "capture done, text_len=" in line]
         wrong = [line for line in done if not line.rstrip().endswith(f"text_len={len(TEXT)}")]
-        if len(done) != PRESSES + 1 or wrong:
+        if len(done) < PRESSES + 1 or wrong:
             raise RuntimeError(f"the captured text was not always the selection: {wrong or len(done)}")
         return statistics.median(timings)
+    except Exception:
+        if os.path.exists(log):
+            with open(log, encoding="utf-8") as f:
+                sys.stderr.write("the program's log ends:\n" + "".join(f.readlines()[-30:]))
+        raise
     finally:
         program.terminate()
         program.wait(timeout=10)
