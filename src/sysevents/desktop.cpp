@@ -160,33 +160,32 @@ std::optional<WmClass> Desktop::wm_class(Window window) {
     return out;
 }
 
-std::optional<WmClass> Desktop::wm_class_upwards(Window window) {
+std::vector<Window> Desktop::ancestry(Window window) {
+    std::vector<Window> chain;
     // Bounded: a window tree is shallow, and a vanished window ends the walk.
-    for (int depth = 0; window != None && window != m_root && depth < 64; ++depth) {
-        if (auto found = wm_class(window))
-            return found;
+    while (window != None && window != m_root && chain.size() < 64) {
+        chain.push_back(window);
         Window root = None, parent = None, *children = nullptr;
         unsigned int count = 0;
         if (!XQueryTree(m_display, window, &root, &parent, &children, &count))
-            return std::nullopt;
+            break;
         XFree(children);
         window = parent;
     }
+    return chain;
+}
+
+std::optional<WmClass> Desktop::wm_class_upwards(Window window) {
+    for (Window w : ancestry(window))
+        if (auto found = wm_class(w))
+            return found;
     return std::nullopt;
 }
 
 std::optional<unsigned long> Desktop::pid_upwards(Window window) {
-    for (int depth = 0; window != None && window != m_root && depth < 64; ++depth) {
-        auto pid = cardinal_list(window, "_NET_WM_PID", XA_CARDINAL);
-        if (!pid.empty())
+    for (Window w : ancestry(window))
+        if (auto pid = cardinal_list(w, "_NET_WM_PID", XA_CARDINAL); !pid.empty())
             return pid[0];
-        Window root = None, parent = None, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_display, window, &root, &parent, &children, &count))
-            return std::nullopt;
-        XFree(children);
-        window = parent;
-    }
     return std::nullopt;
 }
 

@@ -60,6 +60,8 @@ class Desktop {
   private:
     explicit Desktop(Display* display);
     Atom atom(const char* name);
+    // The window, its parent, and so on up to (not including) the root.
+    std::vector<Window> ancestry(Window window);
     std::vector<unsigned long> cardinal_list(Window window, const char* property, Atom type);
     bool wait_for_event(Window window, int type, XEvent& event, std::chrono::steady_clock::time_point until);
 

@@ -42,14 +42,14 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
-std::string read_file(const std::filesystem::path& path) {
+} // namespace
+
+std::string read_whole_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
-
-} // namespace
 
 FakePrograms::FakePrograms(TestApp& app) {
     std::filesystem::create_directories(dir() / "calls");
@@ -93,7 +93,7 @@ std::vector<FakePrograms::Call> FakePrograms::calls() const {
     for (const auto& file : files) {
         std::string name = file.filename().string();
         Call call{name.substr(name.rfind('-') + 1), {}};
-        std::string bytes = read_file(file);
+        std::string bytes = read_whole_file(file);
         std::size_t start = 0;
         for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1)
             call.args.push_back(bytes.substr(start, nul - start));
@@ -121,7 +121,7 @@ std::vector<std::string> read_log_messages(const AppHandle& app) {
     auto dir = app_log_dir(app.context().identifier);
     if (!dir)
         return {};
-    std::string text = read_file(*dir / "wordlark.log");
+    std::string text = read_whole_file(*dir / "wordlark.log");
     static const std::regex stamp(R"(^\[\d+\] )");
     std::vector<std::string> messages;
     std::size_t start = 0;

@@ -50,6 +50,9 @@ class NoProgramsOnPath {
     std::optional<std::string> m_saved;
 };
 
+// The whole content of a file; "" when it cannot be read.
+std::string read_whole_file(const std::filesystem::path& path);
+
 // The messages of the application's debug log, in order, without their time stamps.
 std::vector<std::string> read_log_messages(const AppHandle& app);
 

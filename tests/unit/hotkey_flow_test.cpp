@@ -3,31 +3,16 @@
 #include "commands/settings/store_access.h"
 #include "commands/text/applescript.h"
 #include "commands/text/hotkey_flow.h"
-#include "support/copying_clipboard.h"
+#include "support/selection_desk.h"
 
 using namespace wordlark;
 using namespace wordlark::testing;
 
 namespace {
 
-struct Desk {
-    TestApp app;
-    FakePrograms programs{app};
-    std::shared_ptr<CopyingClipboard> clipboard = std::make_shared<CopyingClipboard>(programs);
-
-    Desk() {
-        app.facilities->clipboard = clipboard;
-        // The window exists as it does after start-up, so that showing it needs no creation.
-        app.windows->create_window(WindowOptions{.label = "floating", .visible = false});
-    }
-
-    std::vector<nlohmann::json> shown() {
-        std::vector<nlohmann::json> payloads;
-        for (const auto& [name, payload] : app.events->emitted())
-            if (name == "show-floating")
-                payloads.push_back(payload);
-        return payloads;
-    }
+// The floating window exists as it does after start-up, so that showing it needs no creation.
+struct Desk : SelectionDesk {
+    Desk() { add_floating_window(false); }
 };
 
 const std::string kFlow = "trigger_process_selected_text: ";

@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "commands/text/applescript.h"
-#include "support/copying_clipboard.h"
+#include "support/selection_desk.h"
 
 using namespace wordlark;
 using namespace wordlark::testing;
 
 namespace {
 
-struct Desk {
-    TestApp app;
-    FakePrograms programs{app};
-
-    explicit Desk(const std::string& frontmost = "Notes", bool with_window = true) {
-        app.handle().state().frontmost_app.set(frontmost);
+struct Desk : SelectionDesk {
+    explicit Desk(const std::string& frontmost = "Notes", bool with_window = true)
+        : SelectionDesk(frontmost) {
         if (with_window)
-            app.windows->create_window(WindowOptions{.label = "floating", .visible = true});
+            add_floating_window(true);
     }
 };
 
@@ -46,7 +43,7 @@ TEST(Paste, TextGoesOnTheClipboardAndIntoTheRememberedApplication) {
     auto reply = invoke(desk.app.handle(), "paste_text", {{"text", "caf\xc3\xa9 result"}});
     ASSERT_TRUE(reply.ok()) << reply.error().message;
     EXPECT_EQ(reply->dump(), R"({"success":true})");
-    EXPECT_EQ(desk.app.clipboard->text, "caf\xc3\xa9 result");
+    EXPECT_EQ(desk.clipboard->text, "caf\xc3\xa9 result");
     EXPECT_EQ(compare_log(read_log_messages(desk.app.handle()),
                           framed("paste_text: text_len=12", paste_lines("Notes"), "paste_text: DONE")),
               "");
@@ -78,8 +75,8 @@ TEST(Paste, HtmlOffersBothForms) {
     auto reply = invoke(desk.app.handle(), "paste_html", {{"html", "<b>bold</b>"}, {"text", "bold"}});
     ASSERT_TRUE(reply.ok());
     EXPECT_EQ(reply->dump(), R"({"success":true})");
-    EXPECT_EQ(desk.app.clipboard->html, "<b>bold</b>");
-    EXPECT_EQ(desk.app.clipboard->text, "bold");
+    EXPECT_EQ(desk.clipboard->html, "<b>bold</b>");
+    EXPECT_EQ(desk.clipboard->text, "bold");
     EXPECT_EQ(
         compare_log(read_log_messages(desk.app.handle()),
                     framed("paste_html: html_len=11 text_len=4", paste_lines("Notes"), "paste_html: DONE")),
@@ -100,7 +97,7 @@ TEST(Paste, FormattedTextFlattensLinksForMarkdownAndAutoOnly) {
             invoke(desk.app.handle(), "paste_formatted_text", {{"text", text}, {"formattingMode", mode}});
         ASSERT_TRUE(reply.ok());
         EXPECT_EQ(reply->dump(), R"({"success":true})");
-        EXPECT_EQ(desk.app.clipboard->text, expected);
+        EXPECT_EQ(desk.clipboard->text, expected);
         auto log = read_log_messages(desk.app.handle());
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.front(),

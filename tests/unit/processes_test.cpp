@@ -2,11 +2,10 @@
 
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "shell/processes.h"
-#include "support/test_app.h"
+#include "support/fake_programs.h"
 
 using namespace wordlark;
 using namespace wordlark::testing;
@@ -16,13 +15,6 @@ namespace {
 void write_program(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::trunc) << text;
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 } // namespace
@@ -128,7 +120,7 @@ TEST(Processes, SpawnedChildrenRunOnAndLeaveNoZombie) {
 
     for (int i = 0; i < 1000 && !std::filesystem::exists(pid_file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string pid = read_file(pid_file);
+    std::string pid = read_whole_file(pid_file);
     ASSERT_FALSE(pid.empty());
     pid.pop_back();
     auto proc = std::filesystem::path("/proc") / pid;
@@ -141,7 +133,7 @@ TEST(Processes, SpawnedChildrenRunOnAndLeaveNoZombie) {
         if (!gone)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(gone) << "the child stays behind: " << read_file(proc / "stat");
+    EXPECT_TRUE(gone) << "the child stays behind: " << read_whole_file(proc / "stat");
 }
 
 TEST(Processes, ManyRunsAtOnceFromManyThreads) {

@@ -2,7 +2,7 @@
 
 #include "commands/text/applescript.h"
 #include "commands/text/keystrokes.h"
-#include "support/copying_clipboard.h"
+#include "support/selection_desk.h"
 
 using namespace wordlark;
 using namespace wordlark::testing;
@@ -12,22 +12,13 @@ namespace {
 const std::string kFrontKeystrokeC =
     "tell application \"System Events\"\nkeystroke \"c\" using command down\nend tell";
 
-// An application with fake osascript and open, and a clipboard that the front application copies to.
-struct Desk {
-    TestApp app;
-    FakePrograms programs{app};
-    std::shared_ptr<CopyingClipboard> clipboard = std::make_shared<CopyingClipboard>(programs);
-
-    Desk() { app.facilities->clipboard = clipboard; }
-
+// The capture as the page's get_selected_text runs it, for the name the last hotkey flow found.
+struct Desk : SelectionDesk {
     Result<nlohmann::json> capture(const std::string& frontmost) {
         app.handle().state().frontmost_app.set(frontmost);
         return invoke(app.handle(), "get_selected_text", nlohmann::json::object());
     }
-    std::string sentinel() {
-        std::lock_guard lock(clipboard->mutex);
-        return clipboard->writes.empty() ? "" : clipboard->writes.front();
-    }
+    std::string sentinel() { return first_write(); }
 };
 
 } // namespace

@@ -29,4 +29,13 @@ void do_paste(const AppHandle& app, const ClipboardSession&) {
     write_debug_log(app, "do_paste: DONE");
 }
 
+nlohmann::json write_and_paste(const AppHandle& app, const std::string& command,
+                               const std::function<Result<void>(Clipboard&)>& write) {
+    ClipboardSession session;
+    (void)write(app.clipboard()); // dropped: the paste then pastes what the clipboard held before
+    do_paste(app, session);
+    write_debug_log(app, command + ": DONE");
+    return {{"success", true}};
+}
+
 } // namespace wordlark

@@ -10,11 +10,8 @@ nlohmann::json paste_formatted_text(const AppHandle& app, std::string text, std:
                              " mode=" + formatting_mode);
     if (formatting_mode == "markdown" || formatting_mode == "auto")
         text = flatten_markdown_links(text);
-    ClipboardSession session;
-    (void)app.clipboard().clipboard_write_text(text); // dropped: the paste still goes out
-    do_paste(app, session);
-    write_debug_log(app, "paste_formatted_text: DONE");
-    return {{"success", true}};
+    return write_and_paste(app, "paste_formatted_text",
+                           [&](Clipboard& clipboard) { return clipboard.clipboard_write_text(text); });
 }
 
 } // namespace wordlark

@@ -7,11 +7,8 @@ namespace wordlark {
 nlohmann::json paste_html(const AppHandle& app, std::string html, std::string text) {
     write_debug_log(app, "paste_html: html_len=" + std::to_string(html.size()) +
                              " text_len=" + std::to_string(text.size()));
-    ClipboardSession session;
-    (void)app.clipboard().clipboard_write_html(html, text); // dropped: the paste still goes out
-    do_paste(app, session);
-    write_debug_log(app, "paste_html: DONE");
-    return {{"success", true}};
+    return write_and_paste(app, "paste_html",
+                           [&](Clipboard& clipboard) { return clipboard.clipboard_write_html(html, text); });
 }
 
 } // namespace wordlark

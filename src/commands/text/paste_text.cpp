@@ -6,11 +6,8 @@ namespace wordlark {
 
 nlohmann::json paste_text(const AppHandle& app, std::string text) {
     write_debug_log(app, "paste_text: text_len=" + std::to_string(text.size()));
-    ClipboardSession session;
-    (void)app.clipboard().clipboard_write_text(text); // dropped: the paste still goes out
-    do_paste(app, session);
-    write_debug_log(app, "paste_text: DONE");
-    return {{"success", true}};
+    return write_and_paste(app, "paste_text",
+                           [&](Clipboard& clipboard) { return clipboard.clipboard_write_text(text); });
 }
 
 } // namespace wordlark

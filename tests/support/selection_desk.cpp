@@ -1,4 +1,4 @@
-#include "support/copying_clipboard.h"
+#include "support/selection_desk.h"
 
 namespace wordlark::testing {
 
@@ -25,6 +25,28 @@ Result<void> CopyingClipboard::clipboard_write_text(const std::string& text) {
     if (fail_writes)
         return make_error("the clipboard cannot be written");
     return FakeClipboard::clipboard_write_text(text);
+}
+
+SelectionDesk::SelectionDesk(const std::string& frontmost) {
+    app.facilities->clipboard = clipboard;
+    app.handle().state().frontmost_app.set(frontmost);
+}
+
+void SelectionDesk::add_floating_window(bool visible) {
+    (void)app.windows->create_window(WindowOptions{.label = "floating", .visible = visible});
+}
+
+std::vector<nlohmann::json> SelectionDesk::shown() {
+    std::vector<nlohmann::json> payloads;
+    for (const auto& [name, payload] : app.events->emitted())
+        if (name == "show-floating")
+            payloads.push_back(payload);
+    return payloads;
+}
+
+std::string SelectionDesk::first_write() {
+    std::lock_guard lock(clipboard->mutex);
+    return clipboard->writes.empty() ? "" : clipboard->writes.front();
 }
 
 } // namespace wordlark::testing

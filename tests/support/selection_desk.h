@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "support/fake_programs.h"
 #include "support/fakes.h"
@@ -25,6 +28,22 @@ class CopyingClipboard : public FakeClipboard {
   private:
     const FakePrograms& m_programs;
     bool m_delivered = false;
+};
+
+// An application as the selection commands meet it: fake osascript and open, a clipboard that the front
+// application copies to, and optionally the floating window, as it exists after start-up.
+struct SelectionDesk {
+    TestApp app;
+    FakePrograms programs{app};
+    std::shared_ptr<CopyingClipboard> clipboard = std::make_shared<CopyingClipboard>(programs);
+
+    explicit SelectionDesk(const std::string& frontmost = "");
+
+    void add_floating_window(bool visible);
+    // The texts announced with "show-floating", in order.
+    std::vector<nlohmann::json> shown();
+    // The first text the program wrote to the clipboard: a capture's sentinel.
+    std::string first_write();
 };
 
 } // namespace wordlark::testing
