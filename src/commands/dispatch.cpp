@@ -4,8 +4,11 @@
 
 #include "commands/ai/ai_action.h"
 #include "commands/history/history_commands.h"
-#include "commands/not_built.h"
 #include "commands/settings/settings_commands.h"
+#include "commands/text/get_selected_text.h"
+#include "commands/text/paste_commands.h"
+#include "commands/utils/accessibility_commands.h"
+#include "commands/utils/copy_to_clipboard.h"
 #include "commands/utils/extract_links.h"
 #include "commands/utils/log_file.h"
 #include "commands/utils/open_url.h"
@@ -34,14 +37,14 @@ std::span<const CommandEntry> command_table() {
         {"hide_floating", command(&hide_floating)},
         {"open_settings", command(&open_settings, "tab")},
         {"close_settings_window", command(&close_settings_window)},
-        {"get_selected_text", not_built()},
-        {"check_accessibility_permission", not_built()},
-        {"open_accessibility_settings", not_built()},
-        {"copy_to_clipboard", not_built<std::string>("text")},
-        {"paste_text", not_built<std::string>("text")},
-        {"paste_html", not_built<std::string, std::string>("html", "text")},
-        {"paste_formatted_text", not_built<std::string, std::string>("text", "formattingMode")},
-        {"check_pasteable", not_built()},
+        {"get_selected_text", command(&get_selected_text)},
+        {"check_accessibility_permission", command(&check_accessibility_permission)},
+        {"open_accessibility_settings", command(&open_accessibility_settings)},
+        {"copy_to_clipboard", command(&copy_to_clipboard, "text")},
+        {"paste_text", command(&paste_text, "text")},
+        {"paste_html", command(&paste_html, "html", "text")},
+        {"paste_formatted_text", command(&paste_formatted_text, "text", "formattingMode")},
+        {"check_pasteable", command(&check_pasteable)},
         {"run_ai_action", command(&run_ai_action, "request")},
         {"extract_links", command(&extract_links, "text")},
         {"search_google", command(&search_google, "query")},

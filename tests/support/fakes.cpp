@@ -182,6 +182,7 @@ Result<void> FakeClipboard::clipboard_write_text(const std::string& value) {
     std::lock_guard lock(mutex);
     text = value;
     html.clear();
+    other_formats.clear();
     writes.push_back(value);
     return {};
 }
@@ -190,7 +191,37 @@ Result<void> FakeClipboard::clipboard_write_html(const std::string& html_value, 
     std::lock_guard lock(mutex);
     text = alt_text;
     html = html_value;
+    other_formats.clear();
     writes.push_back(html_value);
+    return {};
+}
+
+Result<ClipboardSnapshot> FakeClipboard::clipboard_snapshot() {
+    std::lock_guard lock(mutex);
+    if (html.empty() && other_formats.empty())
+        return ClipboardSnapshot{};
+    ClipboardSnapshot snapshot{.plain_text_only = false};
+    snapshot.formats.push_back({"text/plain", "text/plain", 8, text});
+    if (!html.empty())
+        snapshot.formats.push_back({"text/html", "text/html", 8, html});
+    snapshot.formats.insert(snapshot.formats.end(), other_formats.begin(), other_formats.end());
+    return snapshot;
+}
+
+Result<void> FakeClipboard::clipboard_restore(const ClipboardSnapshot& snapshot) {
+    std::lock_guard lock(mutex);
+    text.clear();
+    html.clear();
+    other_formats.clear();
+    for (const auto& format : snapshot.formats) {
+        if (format.target == "text/plain")
+            text = format.data;
+        else if (format.target == "text/html")
+            html = format.data;
+        else
+            other_formats.push_back(format);
+    }
+    ++restores;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // Fakes of the display-bound facilities, recording what the program asks of them.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -88,11 +89,16 @@ class FakeClipboard : public Clipboard {
     Result<std::string> clipboard_read_text() override;
     Result<void> clipboard_write_text(const std::string& text) override;
     Result<void> clipboard_write_html(const std::string& html, const std::string& alt_text) override;
+    // Text alone (no html, no other forms) snapshots as plain text; anything else with every form.
+    Result<ClipboardSnapshot> clipboard_snapshot() override;
+    Result<void> clipboard_restore(const ClipboardSnapshot& snapshot) override;
 
     std::mutex mutex;
     std::string text;
     std::string html;
-    std::vector<std::string> writes;
+    std::vector<ClipboardFormat> other_formats; // a picture, files, ... beside the text
+    std::vector<std::string> writes;            // every text or html written, in order
+    int restores = 0;
 };
 
 class FakeDialogs : public Dialogs {
@@ -149,8 +155,12 @@ class FakeTray : public Tray {
 
 class FakeAccessibility : public Accessibility {
   public:
-    bool AXIsProcessTrusted() override { return trusted; }
-    bool trusted = true;
+    bool AXIsProcessTrusted() override {
+        ++asked;
+        return trusted;
+    }
+    std::atomic<bool> trusted{true};
+    std::atomic<int> asked{0};
 };
 
 class FakeCredentials : public Credentials {

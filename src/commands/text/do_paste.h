@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app_handle.h"
+#include "commands/text/clipboard_session.h"
+
+namespace wordlark {
+
+// Hides the floating window, brings back the application the text came from and presses Cmd+V there.
+// The caller has put the result on the clipboard within the same session.
+void do_paste(const AppHandle& app, const ClipboardSession& session);
+
+// The end of every paste command: `write` puts the result on the clipboard (its error is dropped, the
+// paste goes out all the same), do_paste, then "{command}: DONE" and the commands' one reply.
+nlohmann::json write_and_paste(const AppHandle& app, const std::string& command,
+                               const std::function<Result<void>(Clipboard&)>& write);
+
+} // namespace wordlark
