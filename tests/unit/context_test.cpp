@@ -1,22 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "context.h"
+#include "support/file_text.h"
 
 using namespace wordlark;
-
-namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
+using wordlark::testing::read_file_text;
 
 TEST(Context, EveryServedFileEqualsThePageBuild) {
     auto context = build_app_context();
@@ -32,7 +20,7 @@ TEST(Context, EveryServedFileEqualsThePageBuild) {
         ASSERT_NE(asset, nullptr);
         auto served = decompress_asset(*asset);
         ASSERT_TRUE(served.ok());
-        EXPECT_EQ(*served, read_file(entry.path()));
+        EXPECT_EQ(*served, read_file_text(entry.path()));
     }
     EXPECT_EQ(files, 3u) << "the page build writes index.html, one script and one style sheet";
     EXPECT_EQ(context->assets->assets.size(), files);

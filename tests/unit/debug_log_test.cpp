@@ -8,19 +8,13 @@
 
 #include "commands/utils/debug_log.h"
 #include "commands/utils/log_file.h"
+#include "support/file_text.h"
 #include "support/test_app.h"
 
 using namespace wordlark;
 using namespace wordlark::testing;
 
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::filesystem::path log_path(const TestApp& app) {
     return app.home() / "state" / app.handle().context().identifier / "wordlark.log";
@@ -55,7 +49,7 @@ TEST(DebugLog, FirstLineCreatesFolderAndFileWithoutHeader) {
     ASSERT_FALSE(std::filesystem::exists(log_path(app).parent_path()));
     write_debug_log(app.handle(), "do_paste: DONE");
     write_debug_log(app.handle(), "a: b\nc");
-    std::string text = read_file(log_path(app));
+    std::string text = read_file_text(log_path(app));
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[\d+\] do_paste: DONE\n\[\d+\] a: b\nc\n)"))) << text;
     struct stat status;
     ASSERT_EQ(stat(log_path(app).c_str(), &status), 0);
@@ -69,7 +63,7 @@ TEST(DebugLog, FirstLineCreatesFolderAndFileWithoutHeader) {
     // open_log_file leaves a file that exists as it is.
     EXPECT_EQ(invoke(app.handle(), "open_log_file", nlohmann::json::object()).value(),
               log_path(app).string());
-    EXPECT_EQ(read_file(log_path(app)), text);
+    EXPECT_EQ(read_file_text(log_path(app)), text);
 }
 
 TEST(DebugLog, ManyTasksAtOnceKeepWholeLines) {
@@ -84,7 +78,7 @@ TEST(DebugLog, ManyTasksAtOnceKeepWholeLines) {
         });
     for (auto& writer : writers)
         writer.join();
-    std::istringstream text(read_file(log_path(app)));
+    std::istringstream text(read_file_text(log_path(app)));
     std::string line;
     int count = 0;
     std::regex shape(R"(\[\d+\] writer\d: line \d+x{100})");
@@ -100,7 +94,7 @@ TEST(DebugLog, OpenLogFileWritesTheHeaderOnce) {
     auto reply = invoke(app.handle(), "open_log_file", nlohmann::json::object());
     ASSERT_TRUE(reply.ok());
     EXPECT_EQ(*reply, log_path(app).string());
-    std::string text = read_file(log_path(app));
+    std::string text = read_file_text(log_path(app));
     std::string version = app.handle().context().package.version_text;
     EXPECT_TRUE(
         std::regex_match(text, std::regex("Wordlark Debug Log\n==================\nVersion: " + version +
@@ -110,10 +104,10 @@ TEST(DebugLog, OpenLogFileWritesTheHeaderOnce) {
     EXPECT_EQ(version, "1.3.5");
 
     write_debug_log(app.handle(), "x: y");
-    std::string with_line = read_file(log_path(app));
+    std::string with_line = read_file_text(log_path(app));
     EXPECT_EQ(invoke(app.handle(), "open_log_file", nlohmann::json::object()).value(),
               log_path(app).string());
-    EXPECT_EQ(read_file(log_path(app)), with_line);
+    EXPECT_EQ(read_file_text(log_path(app)), with_line);
     EXPECT_EQ(app.opener->opened, (std::vector<std::string>{log_path(app).string(), log_path(app).string()}));
 
     EXPECT_EQ(invoke(app.handle(), "get_log_file_path", nlohmann::json::object()).value(),
@@ -152,7 +146,7 @@ TEST(DebugLog, UnwritableFolderIsDropped) {
     write_debug_log(app.handle(), "dropped: line");
     EXPECT_EQ(invoke(app.handle(), "open_log_file", nlohmann::json::object()).value(),
               log_path(app).string());
-    EXPECT_EQ(read_file(folder), "a file where the folder should be");
+    EXPECT_EQ(read_file_text(folder), "a file where the folder should be");
 }
 
 TEST(DebugLog, PathTextReplacesInvalidBytes) {
