@@ -14,7 +14,7 @@ import time
 import urllib.error
 import urllib.request
 
-ELEMENT_KEY = "element-6066-11e4-a52e-4a52e4a52e4a"
+ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"  # the W3C web element identifier
 
 
 class WebDriverError(Exception):

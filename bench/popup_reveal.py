@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""From the "show-floating" event reaching the floating page to the popup revealed (`floating-ready` on
+#root), in the real program driven by real hotkey presses while a client window holds PRIMARY: the
+median of 20 presses with the settings the page keeps from its last read, and of 20 with that copy
+dropped (the reveal then waits for its own get_settings). Then the sizes of the page files, raw and
+Brotli-compressed. Run inside a virtual desktop (popup_reveal_bench.sh does that)."""
+import glob
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from webdriver import Driver, program_environment
+
+BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
+SOURCE = os.path.abspath(os.environ.get("WORDLARK_SOURCE", os.path.join(os.path.dirname(__file__), "..")))
+PRESSES = 20
+HOTKEY = "ctrl+shift+space"
+TEXT = "bench words"
+
+# Stamps every show-floating event and every change of #root's classes that sets floating-ready. The
+# page's own listener was registered first, so the stamp comes right after its synchronous part.
+INSTALL = """
+const done = arguments[arguments.length - 1];
+const root = document.getElementById('root');
+window.__bench = { shows: [], reveals: [] };
+let ready = root.classList.contains('floating-ready');
+new MutationObserver(() => {
+  const now = root.classList.contains('floating-ready');
+  if (now && !ready) window.__bench.reveals.push(performance.now());
+  ready = now;
+}).observe(root, { attributes: true, attributeFilter: ['class'] });
+window.__WORDLARK__.listen('show-floating', () => window.__bench.shows.push(performance.now()))
+  .then(() => done(true), (err) => done(String(err)));
+"""
+
+# Drops the settings the popup keeps between shows (a ref of the FloatingPopup component holding the
+# last settings object), so the next show takes the road of a page that has none yet.
+DROP_CACHE = """
+const root = document.getElementById('root');
+const key = Object.keys(root).find((k) => k.startsWith('__reactContainer$'));
+const stack = [root[key]];
+let dropped = 0;
+while (stack.length) {
+  const fiber = stack.pop();
+  if (!fiber) continue;
+  for (let hook = fiber.memoizedState; hook && typeof hook === 'object' && 'next' in hook; hook = hook.next) {
+    const ref = hook.memoizedState;
+    if (ref && typeof ref === 'object' && Object.keys(ref).length === 1 && 'current' in ref &&
+        ref.current && typeof ref.current === 'object' && 'customPrompts' in ref.current) {
+      ref.current = null;
+      dropped += 1;
+    }
+  }
+  stack.push(fiber.child, fiber.sibling);
+}
+return dropped;
+"""
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=10, stderr=subprocess.DEVNULL)
+
+
+def floating_visible():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Wordlark$"],
+                           capture_output=True, text=True, timeout=10)
+    return bool(found.stdout.split())
+
+
+def wait_until(condition, what, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise TimeoutError("waited in vain: " + what)
+        time.sleep(0.02)
+
+
+def one_press(driver, client, drop_cache):
+    if drop_cache:
+        if driver.execute_script(DROP_CACHE) != 1:
+            raise RuntimeError("the popup's settings copy was not found")
+    before = driver.execute_script("return window.__bench.reveals.length")
+    xdotool("windowactivate", "--sync", client)
+    xdotool("key", HOTKEY)
+    driver.wait_for("return window.__bench.reveals.length > arguments[0]", before, timeout=10)
+    shown = driver.execute_script("return [window.__bench.shows.at(-1), window.__bench.reveals.at(-1)]")
+    # Taking the focus back hides the popup, ready for the next press.
+    xdotool("windowactivate", "--sync", client)
+    wait_until(lambda: not floating_visible(), "the popup hides")
+    time.sleep(0.1)
+    return shown[1] - shown[0]
+
+
+def reveal_times():
+    env, home = program_environment()
+    env["NO_AT_BRIDGE"] = "1"
+    client_process = subprocess.Popen(
+        [os.path.join(BUILD, "tests", "desktop", "select_client"), "--class", "Bench", "--primary", TEXT],
+        stdout=subprocess.PIPE, text=True, env=env)
+    client = str(json.loads(client_process.stdout.readline())["ready"])
+    try:
+        with Driver(os.path.join(BUILD, "wordlark"), env=env) as driver:
+            driver.wait_for("return document.readyState === 'complete'")
+            if driver.execute_async_script(INSTALL) is not True:
+                raise RuntimeError("the listener did not register")
+            # Warm-up: the first presses may come before the hotkey is grabbed.
+            for _ in range(10):
+                xdotool("windowactivate", "--sync", client)
+                xdotool("key", HOTKEY)
+                try:
+                    driver.wait_for("return window.__bench.reveals.length > 0", timeout=3)
+                    break
+                except TimeoutError:
+                    continue
+            else:
+                raise RuntimeError("the hotkey never revealed the popup")
+            xdotool("windowactivate", "--sync", client)
+            wait_until(lambda: not floating_visible(), "the popup hides")
+            results = {}
+            for name, drop in (("cached settings", False), ("no cached settings", True)):
+                results[name] = [one_press(driver, client, drop) for _ in range(PRESSES)]
+            return results
+    finally:
+        client_process.kill()
+        client_process.wait()
+        subprocess.run(["rm", "-rf", home])
+
+
+def page_sizes():
+    dist = os.path.join(SOURCE, "dist")
+    files = [os.path.join(dist, "index.html")] + sorted(glob.glob(os.path.join(dist, "assets", "*")))
+    rows = []
+    for path in files:
+        with open(path, "rb") as f:
+            raw = f.read()
+        # The settings the build embeds each page file with: best quality, the default 22-bit window.
+        compressed = subprocess.run(["brotli", "-c", "-q", "11", "-w", "22", path], capture_output=True, check=True).stdout
+        rows.append((os.path.relpath(path, dist), len(raw), len(compressed)))
+    return rows
+
+
+def main():
+    times = reveal_times()
+    print(f"show-floating -> floating-ready, {PRESSES} hotkey presses each")
+    print(f"{'':<20} {'median ms':>10} {'min ms':>8} {'max ms':>8}")
+    for name, values in times.items():
+        print(f"{name:<20} {statistics.median(values):>10.1f} {min(values):>8.1f} {max(values):>8.1f}")
+    print()
+    print(f"{'page file':<28} {'raw bytes':>10} {'brotli bytes':>13}")
+    total = [0, 0]
+    for name, raw, compressed in page_sizes():
+        print(f"{name:<28} {raw:>10} {compressed:>13}")
+        total[0] += raw
+        total[1] += compressed
+    print(f"{'total':<28} {total[0]:>10} {total[1]:>13}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""The whole road through the real program: a client window holds a selection, the hotkey (a real key
+press) brings up the floating popup with the text and its actions, a click on "Fix Grammar" sends the
+request to an OpenAI-compatible server on 127.0.0.1 and the popup shows its answer."""
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webdriver import Driver, program_environment  # noqa: E402
+
+BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
+BINARY = os.path.join(BUILD, "wordlark")
+CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
+ARTEFACTS = os.path.join(BUILD, "test-artefacts")
+HOTKEY = "ctrl+shift+space"
+SELECTED = "Their going to the libary tomorow."
+ANSWER = "Fixed text."
+WAIT = 20.0  # seconds: a bound against hanging, never a measurement
+
+failures = []
+
+
+def check(what, got, expected):
+    if got != expected:
+        failures.append(what)
+        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
+    else:
+        print(f"ok   {what}", flush=True)
+
+
+class CompletionServer(http.server.ThreadingHTTPServer):
+    """Answers every chat completion with ANSWER and keeps what it was sent."""
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", 0), CompletionHandler)
+        self.requests = []
+        self.arrived = threading.Condition()
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def wait_for_requests(self, count):
+        with self.arrived:
+            self.arrived.wait_for(lambda: len(self.requests) >= count, timeout=WAIT)
+            return list(self.requests)
+
+
+class CompletionHandler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        with self.server.arrived:
+            self.server.requests.append({"path": self.path, "headers": dict(self.headers), "body": body})
+            self.server.arrived.notify_all()
+        if self.path != "/v1/chat/completions":
+            self.send_error(404)
+            return
+        reply = json.dumps({"choices": [{"message": {"content": ANSWER}}]}).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+
+    def log_message(self, *args):
+        pass
+
+
+def wait_until(condition, what, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError("waited in vain: " + what)
+        time.sleep(0.05)
+
+
+def active_window():
+    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=10).stdout
+    return int(out) if out.strip().isdigit() else None
+
+
+def start_client(env):
+    """A window whose text field holds SELECTED, selected: it owns PRIMARY and has the focus."""
+    client = subprocess.Popen([CLIENT, "--class", "Writer", "--primary", SELECTED], stdout=subprocess.PIPE,
+                              text=True, env=env)
+    line = client.stdout.readline()
+    xid = json.loads(line)["ready"]
+    wait_until(lambda: active_window() == xid, "the client window has the focus")
+    return client, xid
+
+
+REVEALED = "return document.getElementById('root').classList.contains('floating-ready')"
+
+
+def press_hotkey_until_revealed(driver, client_xid):
+    """The first presses may come before the program has grabbed the hotkey (the last step of its
+    start-up); a press is repeated only while the popup stays hidden, as a second one would hide it."""
+    for _ in range(10):
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(client_xid)], check=True, timeout=10)
+        subprocess.run(["xdotool", "key", HOTKEY], check=True, timeout=10)
+        try:
+            return driver.wait_for(REVEALED, timeout=3)
+        except TimeoutError:
+            continue
+    raise TimeoutError("the hotkey never revealed the popup")
+
+
+# The text in the result view's edit field, once the view is there.
+RESULT_TEXT = """
+const field = document.querySelector('textarea[placeholder="AI result will appear here..."]');
+return field ? field.value : null;
+"""
+
+
+def main():
+    server = CompletionServer()
+    port = server.server_address[1]
+    env, home = program_environment()
+    env.update(NO_AT_BRIDGE="1", WORDLARK_OPENAI_API_BASE=f"http://127.0.0.1:{port}",
+               WORDLARK_DEFAULT_OPENAI_KEY="test-key")
+    client = None
+    try:
+        client, client_xid = start_client(env)
+        with Driver(BINARY, env=env) as driver:
+            driver.wait_for("return document.readyState === 'complete'")
+            press_hotkey_until_revealed(driver, client_xid)
+
+            # The popup shows the captured text and the grid of actions.
+            body = driver.wait_for("return document.body.innerText.includes(arguments[0]) && "
+                                   "document.body.innerText", SELECTED)
+            check("the popup shows the selected text", SELECTED in body, True)
+            labels = set(driver.execute_script(
+                "return [...document.querySelectorAll('button[data-action-id] > span.truncate')]"
+                ".map((label) => label.textContent)"))
+            check("the grid holds the Fix Grammar and Rewrite cards", {"Fix Grammar", "Rewrite"} & labels,
+                  {"Fix Grammar", "Rewrite"})
+
+            driver.click(driver.find_element('button[data-action-id="fix-grammar"]'))
+            shown = driver.wait_for(RESULT_TEXT)
+            check("the result view shows the server's answer", shown, ANSWER)
+            os.makedirs(ARTEFACTS, exist_ok=True)
+            driver.screenshot(os.path.join(ARTEFACTS, "popup_e2e.png"))
+
+            requests = server.wait_for_requests(1)
+            completions = [r for r in requests if r["path"] == "/v1/chat/completions"]
+            check("one chat completion reached the server", len(completions), 1)
+            if completions:
+                sent = completions[0]
+                headers = {k.lower(): v for k, v in sent["headers"].items()}
+                check("the request carries the key", headers.get("authorization"), "Bearer test-key")
+                request = json.loads(sent["body"])
+                check("the request names the model of a fresh store", request.get("model"), "gpt-4o")
+                messages = request.get("messages", [])
+                check("a system and a user message", [m.get("role") for m in messages], ["system", "user"])
+                user = messages[-1].get("content", "") if messages else ""
+                check("the user message is the Fix Grammar prompt with the text in place",
+                      user.startswith("Fix grammar, spelling, and punctuation errors")
+                      and user.endswith("\n\n" + SELECTED) and "{{text}}" not in user, True)
+    finally:
+        if client is not None:
+            client.kill()
+            client.wait()
+        server.shutdown()
+        shutil.rmtree(home, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} failure(s)")
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
