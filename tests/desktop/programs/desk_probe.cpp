@@ -16,29 +16,11 @@
 #include "context.h"
 #include "lib/tray.h"
 #include "shell/gtk/facilities.h"
+#include "shell/gtk/gtk_main_thread.h"
 
 using namespace wordlark;
 
 namespace {
-
-class ProbeMainThread : public MainThread {
-  public:
-    ProbeMainThread() : m_id(std::this_thread::get_id()) {}
-    void post(std::function<void()> fn) override {
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            new std::function<void()>(std::move(fn)),
-            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    }
-    bool is_main_thread() const override { return std::this_thread::get_id() == m_id; }
-
-  private:
-    std::thread::id m_id;
-};
 
 void say(const std::string& line) { std::cout << line << std::endl; }
 
@@ -294,7 +276,7 @@ int run_time_launch(const std::string& title, char** argv) {
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    auto main_thread = std::make_shared<ProbeMainThread>();
+    auto main_thread = gtk::make_gtk_main_thread();
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "shortcuts")
         return run_shortcuts(main_thread);

@@ -6,35 +6,14 @@
 #include <thread>
 
 #include "shell/gtk/facilities.h"
+#include "shell/gtk/gtk_main_thread.h"
 #include "support/test_app.h"
 
 using namespace wordlark;
 
-namespace {
-
-class GtkMainThread : public MainThread {
-  public:
-    void post(std::function<void()> fn) override {
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            new std::function<void()>(std::move(fn)),
-            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    }
-    bool is_main_thread() const override { return std::this_thread::get_id() == m_thread; }
-
-  private:
-    std::thread::id m_thread = std::this_thread::get_id();
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    auto main_thread = std::make_shared<GtkMainThread>();
+    auto main_thread = gtk::make_gtk_main_thread();
     testing::TestApp app;
     app.facilities->main_thread = main_thread;
     app.facilities->dialogs = make_gtk_dialogs(main_thread);

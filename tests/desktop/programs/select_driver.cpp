@@ -19,6 +19,7 @@
 #include "commands/text/keystrokes.h"
 #include "commands/text/utf8_text.h"
 #include "shell/gtk/facilities.h"
+#include "shell/gtk/gtk_main_thread.h"
 #include "support/fakes.h"
 #include "support/test_app.h"
 
@@ -26,24 +27,6 @@ using namespace wordlark;
 using namespace wordlark::testing;
 
 namespace {
-
-class GlibMainThread : public MainThread {
-  public:
-    void post(std::function<void()> fn) override {
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            new std::function<void()>(std::move(fn)),
-            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    }
-    bool is_main_thread() const override { return std::this_thread::get_id() == m_id; }
-
-  private:
-    std::thread::id m_id = std::this_thread::get_id();
-};
 
 nlohmann::json output_of(Result<ProcessOutput> output) {
     if (!output)
@@ -88,7 +71,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gtk_init(&argc, &argv);
-    auto main_thread = std::make_shared<GlibMainThread>();
+    auto main_thread = gtk::make_gtk_main_thread();
     auto context = build_app_context();
     if (!context) {
         std::cerr << "no application context: " << context.error().message << "\n";

@@ -7,36 +7,14 @@
 
 #include "commands/utils/show_warning.h"
 #include "shell/gtk/facilities.h"
+#include "shell/gtk/gtk_main_thread.h"
 
 using namespace wordlark;
-
-namespace {
-
-class GtkMainThread : public MainThread {
-  public:
-    GtkMainThread() : m_owner(std::this_thread::get_id()) {}
-    void post(std::function<void()> fn) override {
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            new std::function<void()>(std::move(fn)),
-            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    }
-    bool is_main_thread() const override { return std::this_thread::get_id() == m_owner; }
-
-  private:
-    std::thread::id m_owner;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
     std::string message = argc > 1 ? argv[1] : "";
-    auto main_thread = std::make_shared<GtkMainThread>();
+    auto main_thread = gtk::make_gtk_main_thread();
     auto facilities = std::make_shared<Facilities>();
     facilities->main_thread = main_thread;
     facilities->dialogs = make_gtk_dialogs(main_thread);
