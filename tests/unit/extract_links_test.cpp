@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <re2/re2.h>
 
 #include "commands/utils/colon_pairs.h"
 #include "commands/utils/extract_links.h"
+#include "commands/utils/ordered_replacement.h"
 #include "commands/utils/unicode_classes.h"
 #include "commands/utils/white_space.h"
 #include "support/test_app.h"
@@ -266,13 +268,114 @@ TEST(ExtractLinks, ColonScannerAgreesWithTheWholePattern) {
     EXPECT_GT(with_pairs, 400) << "the texts hold enough pairs to mean something";
 }
 
-// The plain result is defined as one replace-all pass per entry, in entry order; passes that cannot
-// change anything are left out (extract_links.cpp). Here the plain definition is the judge, on texts made
-// of repeated pairs whose plain forms can form other pairs' texts again.
-TEST(ExtractLinks, PlainResultEqualsOnePassPerEntry) {
+namespace {
+
+// The command as its definition reads, step by step, with nothing made faster: both patterns run whole
+// by RE2, then one replace-all pass per entry over each copy. In the HTML copy an anchor is a unit that
+// later passes do not search, and the text around the anchors is escaped.
+struct LiteralLinks {
+    std::unique_ptr<const RE2> colon = compile_link_pattern(colon_link_pattern);
+    std::unique_ptr<const RE2> paren = compile_link_pattern(paren_link_pattern);
+
+    static std::string url(std::string_view group) {
+        std::string_view u = trim_white_space(group);
+        while (!u.empty() && std::string_view(")}].,;:!?").find(u.back()) != std::string_view::npos)
+            u.remove_suffix(1);
+        return u.starts_with("http") ? std::string(u) : "https://" + std::string(u);
+    }
+
+    static std::string escaped(std::string_view text, bool attribute) {
+        std::string out;
+        for (char c : text)
+            out += c == '&'                ? "&amp;"
+                   : c == '<'              ? "&lt;"
+                   : c == '>'              ? "&gt;"
+                   : attribute && c == '"' ? "&quot;"
+                                           : std::string(1, c);
+        return out;
+    }
+
+    nlohmann::json operator()(const std::string& text) const {
+        std::vector<LinkEntry> entries;
+        re2::StringPiece input(text), g[4];
+        for (std::size_t pos = 0;
+             pos < text.size() && colon->Match(input, pos, text.size(), RE2::UNANCHORED, g, 4);
+             pos = std::size_t(g[0].data() + g[0].size() - text.data())) {
+            std::string label(
+                trim_white_space(g[1].data() ? std::string_view(g[1]) : std::string_view(g[2])));
+            auto words = split_white_space(label);
+            if (words.size() >= 7) {
+                label.clear();
+                for (std::size_t i = words.size() - 6; i < words.size(); ++i)
+                    label += (label.empty() ? "" : " ") + std::string(words[i]);
+            }
+            entries.push_back({std::string_view(g[0]), label, url(g[3])});
+        }
+        for (std::size_t pos = 0;
+             pos < text.size() && paren->Match(input, pos, text.size(), RE2::UNANCHORED, g, 3);
+             pos = std::size_t(g[0].data() + g[0].size() - text.data())) {
+            if (std::none_of(entries.begin(), entries.end(),
+                             [&](const auto& e) { return e.matched == std::string_view(g[0]); }))
+                entries.push_back({std::string_view(g[0]), std::string(trim_white_space(g[1])), url(g[2])});
+        }
+        if (entries.empty())
+            return {{"error", no_links}, {"result", ""}};
+
+        std::string plain = text;
+        std::vector<std::pair<std::string, bool>> html{{text, false}}; // pieces; true for an anchor
+        for (const auto& entry : entries) {
+            std::string next;
+            std::size_t done = 0;
+            for (auto at = plain.find(entry.matched); at != std::string::npos;
+                 at = plain.find(entry.matched, done)) {
+                next += plain.substr(done, at - done) + entry.label + " (" + entry.url + ")";
+                done = at + entry.matched.size();
+            }
+            plain = next + plain.substr(done);
+
+            std::vector<std::pair<std::string, bool>> pieces;
+            for (const auto& [piece, anchor] : html) {
+                if (anchor) {
+                    pieces.push_back({piece, true});
+                    continue;
+                }
+                done = 0;
+                for (auto at = piece.find(entry.matched); at != std::string::npos;
+                     at = piece.find(entry.matched, done)) {
+                    pieces.push_back({piece.substr(done, at - done), false});
+                    pieces.push_back({"<a href=\"" + escaped(entry.url, true) + "\">" +
+                                          escaped(entry.label, false) + "</a>",
+                                      true});
+                    done = at + entry.matched.size();
+                }
+                pieces.push_back({piece.substr(done), false});
+            }
+            html = pieces;
+        }
+        std::string copy, body;
+        for (const auto& [piece, anchor] : html)
+            copy += anchor ? piece : escaped(piece, false);
+        std::string_view rest = copy;
+        while (auto line = next_nonempty_line(rest))
+            body += (body.empty() ? "" : "<br>\n") + std::string(*line);
+        return {{"html", document(body)}, {"result", plain}};
+    }
+};
+
+} // namespace
+
+// The command against its literal reading on generated texts. The pieces make pairs that repeat, pairs
+// whose text is part of another's, and pairs whose text is also what an earlier pair is replaced by, in
+// whole or in part: "Docs (https://x.com)" is both the plain form of "Docs: x.com" and a pair of its own,
+// "a: b.com" is the label of a quoted pair, "x.com" a quoted label that a colon before it makes an address.
+TEST(ExtractLinks, EqualsTheLiteralReading) {
+    const LiteralLinks literal;
+    ASSERT_TRUE(literal.colon->ok() && literal.paren->ok());
     const std::vector<std::string> pieces = {
         "Docs: x.com",
         "Docs (https://x.com)",
+        "Docs: x.com/guide",
+        "My Docs (https://x.com)",
         "ab: cd.ab",
         "See (x.com)",
         "ab (https://cd.ab)",
@@ -290,37 +393,101 @@ TEST(ExtractLinks, PlainResultEqualsOnePassPerEntry) {
         "https://",
         "\"q\": y.org",
         "q (https://y.org)",
+        "\"a: b.com\": y.org",
+        "a: b.com",
+        "Foo: ",
+        "\"x.com\": y.org",
+        "\"<i>\": z.io/?a=1&b=2",
         "ab",
+        "é",
     };
     std::mt19937 random(99);
-    int differing_copies = 0;
-    for (int round = 0; round < 3000; ++round) {
+    int with_pairs = 0, differing_copies = 0;
+    for (int round = 0; round < 4000; ++round) {
         std::string text;
         std::size_t count = 1 + random() % 40;
         for (std::size_t i = 0; i < count; ++i)
             text += pieces[random() % pieces.size()];
         SCOPED_TRACE(text);
-        auto entries = find_link_entries(text);
-        std::string expected(text);
-        for (const auto& entry : entries) {
-            std::string form = entry.label + " (" + entry.url + ")", next;
-            std::size_t done = 0;
-            for (auto at = expected.find(entry.matched); at != std::string::npos;
-                 at = expected.find(entry.matched, done)) {
-                next.append(expected, done, at - done);
-                next += form;
-                done = at + entry.matched.size();
-            }
-            next.append(expected, done);
-            expected = next;
+        auto expected = literal(text);
+        ASSERT_EQ(extract_links_result(text), expected);
+        if (expected.contains("html")) {
+            ++with_pairs;
+            differing_copies += find_link_entries(text).size() > 1;
         }
-        auto reply = extract_links_result(text);
-        if (entries.empty()) {
-            EXPECT_TRUE(reply.contains("error"));
-            continue;
-        }
-        ASSERT_EQ(reply["result"], expected);
-        differing_copies += expected != text;
     }
-    EXPECT_GT(differing_copies, 1000);
+    EXPECT_GT(with_pairs, 3000);
+    EXPECT_GT(differing_copies, 2000);
+}
+
+// The copy after a list of replace-all passes, against the passes run one after another over the whole
+// copy, on short texts of three letters where needles overlap, nest and recur in what others write.
+TEST(ReplacedCopy, EqualsOnePassAfterAnother) {
+    std::mt19937 random(5);
+    auto word = [&](std::size_t max) {
+        std::string w;
+        for (std::size_t i = 0, n = 1 + random() % max; i < n; ++i)
+            w += char('a' + random() % 3);
+        return w;
+    };
+    int changed = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = word(30);
+        std::vector<std::string> needles;
+        std::vector<ReplacePass> passes;
+        for (std::size_t i = 0, n = 1 + random() % 6; i < n; ++i) {
+            std::size_t from = random() % text.size();
+            needles.push_back(random() % 3 ? text.substr(from, 1 + random() % 4) : word(3));
+        }
+        for (std::size_t i = 0, n = 1 + random() % 8; i < n; ++i)
+            passes.push_back({needles[random() % needles.size()], random() % 5 ? word(4) : ""});
+        SCOPED_TRACE(::testing::Message() << text << " " << round);
+
+        std::string expected = text;
+        for (const auto& pass : passes) {
+            std::string next;
+            std::size_t done = 0;
+            for (auto at = expected.find(pass.needle); at != std::string::npos;
+                 at = expected.find(pass.needle, done)) {
+                next += expected.substr(done, at - done) + pass.with;
+                done = at + pass.needle.size();
+            }
+            expected = next + expected.substr(done);
+        }
+        ASSERT_EQ(ReplacedCopy(text, passes, true).str(), expected);
+        changed += expected != text;
+
+        // Without searching what was written: the pieces of the input that are left, and "[n]" for what
+        // pass n wrote.
+        std::vector<std::string> left{text}, written;
+        for (std::size_t n = 0; n < passes.size(); ++n) {
+            std::vector<std::string> next;
+            for (const auto& piece : left) {
+                if (piece.starts_with("[")) {
+                    next.push_back(piece);
+                    continue;
+                }
+                std::size_t done = 0;
+                for (auto at = piece.find(passes[n].needle); at != std::string::npos;
+                     at = piece.find(passes[n].needle, done)) {
+                    next.push_back(piece.substr(done, at - done));
+                    next.push_back("[" + std::to_string(n) + "]");
+                    done = at + passes[n].needle.size();
+                }
+                next.push_back(piece.substr(done));
+            }
+            left = next;
+        }
+        std::string opaque_expected, opaque;
+        for (const auto& piece : left)
+            opaque_expected += piece;
+        std::vector<ReplacePass> marked = passes;
+        for (std::size_t n = 0; n < marked.size(); ++n)
+            marked[n].with = "[" + std::to_string(n) + "]";
+        ReplacedCopy(text, marked, false)
+            .visit([&](std::string_view kept) { opaque += kept; },
+                   [&](std::string_view piece) { opaque += piece; });
+        ASSERT_EQ(opaque, opaque_expected);
+    }
+    EXPECT_GT(changed, 10000);
 }

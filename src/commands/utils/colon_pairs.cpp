@@ -95,7 +95,7 @@ std::optional<ColonPair> ColonPairScanner::next(std::size_t pos) {
                                      *address};
                 }
             }
-            if (!colon || !address_after(run_end) || label_chars < 2) {
+            if (!colon || label_chars < 2 || !address_after(run_end)) {
                 // No later start in this run can match: they all end at the same colon, or at none.
                 index = run_end_index;
                 pos = run_end;
