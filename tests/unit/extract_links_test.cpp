@@ -10,6 +10,7 @@
 #include "commands/utils/ordered_replacement.h"
 #include "commands/utils/unicode_classes.h"
 #include "commands/utils/white_space.h"
+#include "support/literal_links.h"
 #include "support/test_app.h"
 
 using namespace wordlark;
@@ -268,109 +269,12 @@ TEST(ExtractLinks, ColonScannerAgreesWithTheWholePattern) {
     EXPECT_GT(with_pairs, 400) << "the texts hold enough pairs to mean something";
 }
 
-namespace {
-
-// The command as its definition reads, step by step, with nothing made faster: both patterns run whole
-// by RE2, then one replace-all pass per entry over each copy. In the HTML copy an anchor is a unit that
-// later passes do not search, and the text around the anchors is escaped.
-struct LiteralLinks {
-    std::unique_ptr<const RE2> colon = compile_link_pattern(colon_link_pattern);
-    std::unique_ptr<const RE2> paren = compile_link_pattern(paren_link_pattern);
-
-    static std::string url(std::string_view group) {
-        std::string_view u = trim_white_space(group);
-        while (!u.empty() && std::string_view(")}].,;:!?").find(u.back()) != std::string_view::npos)
-            u.remove_suffix(1);
-        return u.starts_with("http") ? std::string(u) : "https://" + std::string(u);
-    }
-
-    static std::string escaped(std::string_view text, bool attribute) {
-        std::string out;
-        for (char c : text)
-            out += c == '&'                ? "&amp;"
-                   : c == '<'              ? "&lt;"
-                   : c == '>'              ? "&gt;"
-                   : attribute && c == '"' ? "&quot;"
-                                           : std::string(1, c);
-        return out;
-    }
-
-    nlohmann::json operator()(const std::string& text) const {
-        std::vector<LinkEntry> entries;
-        re2::StringPiece input(text), g[4];
-        for (std::size_t pos = 0;
-             pos < text.size() && colon->Match(input, pos, text.size(), RE2::UNANCHORED, g, 4);
-             pos = std::size_t(g[0].data() + g[0].size() - text.data())) {
-            std::string label(
-                trim_white_space(g[1].data() ? std::string_view(g[1]) : std::string_view(g[2])));
-            auto words = split_white_space(label);
-            if (words.size() >= 7) {
-                label.clear();
-                for (std::size_t i = words.size() - 6; i < words.size(); ++i)
-                    label += (label.empty() ? "" : " ") + std::string(words[i]);
-            }
-            entries.push_back({std::string_view(g[0]), label, url(g[3])});
-        }
-        for (std::size_t pos = 0;
-             pos < text.size() && paren->Match(input, pos, text.size(), RE2::UNANCHORED, g, 3);
-             pos = std::size_t(g[0].data() + g[0].size() - text.data())) {
-            if (std::none_of(entries.begin(), entries.end(),
-                             [&](const auto& e) { return e.matched == std::string_view(g[0]); }))
-                entries.push_back({std::string_view(g[0]), std::string(trim_white_space(g[1])), url(g[2])});
-        }
-        if (entries.empty())
-            return {{"error", no_links}, {"result", ""}};
-
-        std::string plain = text;
-        std::vector<std::pair<std::string, bool>> html{{text, false}}; // pieces; true for an anchor
-        for (const auto& entry : entries) {
-            std::string next;
-            std::size_t done = 0;
-            for (auto at = plain.find(entry.matched); at != std::string::npos;
-                 at = plain.find(entry.matched, done)) {
-                next += plain.substr(done, at - done) + entry.label + " (" + entry.url + ")";
-                done = at + entry.matched.size();
-            }
-            plain = next + plain.substr(done);
-
-            std::vector<std::pair<std::string, bool>> pieces;
-            for (const auto& [piece, anchor] : html) {
-                if (anchor) {
-                    pieces.push_back({piece, true});
-                    continue;
-                }
-                done = 0;
-                for (auto at = piece.find(entry.matched); at != std::string::npos;
-                     at = piece.find(entry.matched, done)) {
-                    pieces.push_back({piece.substr(done, at - done), false});
-                    pieces.push_back({"<a href=\"" + escaped(entry.url, true) + "\">" +
-                                          escaped(entry.label, false) + "</a>",
-                                      true});
-                    done = at + entry.matched.size();
-                }
-                pieces.push_back({piece.substr(done), false});
-            }
-            html = pieces;
-        }
-        std::string copy, body;
-        for (const auto& [piece, anchor] : html)
-            copy += anchor ? piece : escaped(piece, false);
-        std::string_view rest = copy;
-        while (auto line = next_nonempty_line(rest))
-            body += (body.empty() ? "" : "<br>\n") + std::string(*line);
-        return {{"html", document(body)}, {"result", plain}};
-    }
-};
-
-} // namespace
-
 // The command against its literal reading on generated texts. The pieces make pairs that repeat, pairs
 // whose text is part of another's, and pairs whose text is also what an earlier pair is replaced by, in
 // whole or in part: "Docs (https://x.com)" is both the plain form of "Docs: x.com" and a pair of its own,
 // "a: b.com" is the label of a quoted pair, "x.com" a quoted label that a colon before it makes an address.
 TEST(ExtractLinks, EqualsTheLiteralReading) {
     const LiteralLinks literal;
-    ASSERT_TRUE(literal.colon->ok() && literal.paren->ok());
     const std::vector<std::string> pieces = {
         "Docs: x.com",
         "Docs (https://x.com)",
@@ -409,7 +313,7 @@ TEST(ExtractLinks, EqualsTheLiteralReading) {
         for (std::size_t i = 0; i < count; ++i)
             text += pieces[random() % pieces.size()];
         SCOPED_TRACE(text);
-        auto expected = literal(text);
+        auto expected = literal.reply(text, literal.entries(text));
         ASSERT_EQ(extract_links_result(text), expected);
         if (expected.contains("html")) {
             ++with_pairs;
@@ -421,7 +325,7 @@ TEST(ExtractLinks, EqualsTheLiteralReading) {
 }
 
 // The copy after a list of replace-all passes, against the passes run one after another over the whole
-// copy, on short texts of three letters where needles overlap, nest and recur in what others write.
+// copy, on texts of three letters where needles overlap, nest and recur in what others write.
 TEST(ReplacedCopy, EqualsOnePassAfterAnother) {
     std::mt19937 random(5);
     auto word = [&](std::size_t max) {
@@ -432,12 +336,15 @@ TEST(ReplacedCopy, EqualsOnePassAfterAnother) {
     };
     int changed = 0;
     for (int round = 0; round < 20000; ++round) {
-        std::string text = word(30);
+        // Every fourth text is long, with needles longer than the part the search finds first.
+        bool long_text = round % 4 == 0;
+        std::string text = word(long_text ? 150 : 30);
         std::vector<std::string> needles;
         std::vector<ReplacePass> passes;
         for (std::size_t i = 0, n = 1 + random() % 6; i < n; ++i) {
             std::size_t from = random() % text.size();
-            needles.push_back(random() % 3 ? text.substr(from, 1 + random() % 4) : word(3));
+            needles.push_back(random() % 3 ? text.substr(from, 1 + random() % (long_text ? 50 : 4))
+                                           : word(3));
         }
         for (std::size_t i = 0, n = 1 + random() % 8; i < n; ++i)
             passes.push_back({needles[random() % needles.size()], random() % 5 ? word(4) : ""});

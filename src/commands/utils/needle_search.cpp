@@ -7,32 +7,39 @@
 namespace wordlark {
 
 NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
-    // The trie, with each node's children in a map while it is built.
+    // The trie of the ends, with each node's children in a map while it is built.
     std::vector<std::map<unsigned char, int>> children(1);
-    std::vector<int> needle_at(1, -1);
+    std::vector<int> tail_at(1, -1);
+    m_needles = needles;
     for (std::size_t id = 0; id < needles.size(); ++id) {
+        m_longest = std::max(m_longest, needles[id].size());
+        if (needles[id].empty())
+            continue;
+        std::string_view end =
+            needles[id].substr(needles[id].size() - std::min(tail_size, needles[id].size()));
         int node = 0;
-        for (char c : needles[id]) {
+        for (char c : end) {
             auto [it, added] = children[std::size_t(node)].try_emplace(static_cast<unsigned char>(c), 0);
             if (added) {
                 it->second = int(children.size());
                 children.emplace_back();
-                needle_at.push_back(-1);
+                tail_at.push_back(-1);
             }
             node = it->second;
         }
-        if (node != 0)
-            needle_at[std::size_t(node)] = int(id);
-        m_sizes.push_back(needles[id].size());
-        m_longest = std::max(m_longest, needles[id].size());
+        if (tail_at[std::size_t(node)] < 0) {
+            tail_at[std::size_t(node)] = int(m_tails.size());
+            m_tails.push_back({end.size(), {}});
+        }
+        m_tails[std::size_t(tail_at[std::size_t(node)])].needles.push_back(int(id));
     }
 
     m_nodes.resize(children.size());
     for (std::size_t node = 0; node < children.size(); ++node) {
         m_nodes[node].first_edge = std::uint32_t(m_edges.size());
         m_nodes[node].edge_count = std::uint32_t(children[node].size());
-        m_nodes[node].needle = needle_at[node];
-        m_nodes[node].ends_here = needle_at[node] >= 0;
+        m_nodes[node].tail = tail_at[node];
+        m_nodes[node].ends_here = tail_at[node] >= 0;
         for (auto [byte, to] : children[node])
             m_edges.push_back({byte, to});
     }

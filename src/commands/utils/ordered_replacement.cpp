@@ -20,7 +20,7 @@ ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>
     }
     m_search.emplace(needles);
     m_candidates.resize(needles.size());
-    m_search->scan(text, [&](std::size_t start, int needle) {
+    m_search->scan(text, 0, [&](std::size_t start, int needle) {
         m_candidates[std::size_t(needle)].push_back({start, 0, 0});
     });
     for (std::size_t pass = 0; pass < passes.size(); ++pass)
@@ -134,7 +134,8 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     std::size_t end = window.size();
     read_from(it->second.end, context, window, segments);
 
-    m_search->scan(window, [&](std::size_t start, int needle) {
+    // An occurrence that touches the stretch ends after its start.
+    m_search->scan(window, begin, [&](std::size_t start, int needle) {
         std::size_t stop = start + m_search->needle_size(needle);
         if (start >= end || stop <= begin || m_last_pass_of_needle[std::size_t(needle)] <= pass)
             return;
