@@ -25,9 +25,9 @@ void BM_InvokeHandlerRoundTrip(benchmark::State& state) {
     auto app = bare_app();
     for (auto _ : state) {
         auto call = parse_ipc_message(kMessage);
-        std::promise<Result<nlohmann::json>> answer;
+        std::promise<Result<IpcReply>> answer;
         auto done = answer.get_future();
-        call->resolve = [&answer](Result<nlohmann::json> reply) { answer.set_value(std::move(reply)); };
+        call->resolve = [&answer](Result<IpcReply> reply) { answer.set_value(std::move(reply)); };
         if (!invoke_handler(app, std::move(*call)))
             state.SkipWithError("the command is not in the table");
         benchmark::DoNotOptimize(done.get());
@@ -44,9 +44,9 @@ void BM_PageMessageRoundTrip(benchmark::State& state) {
                         [app](IpcCall call) { return invoke_handler(app, std::move(call)); });
     const PageCaller caller{"floating", true};
     for (auto _ : state) {
-        std::promise<Result<nlohmann::json>> answer;
+        std::promise<Result<IpcReply>> answer;
         auto done = answer.get_future();
-        router.handle_message(kMessage, caller, [&answer](Result<nlohmann::json> reply) {
+        router.handle_message(kMessage, caller, [&answer](Result<IpcReply> reply) {
             answer.set_value(std::move(reply));
         });
         benchmark::DoNotOptimize(done.get());

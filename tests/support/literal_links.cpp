@@ -81,9 +81,9 @@ nlohmann::json LiteralLinks::reply(std::string_view text, const std::vector<Link
         plain = next + plain.substr(done);
 
         std::vector<std::pair<std::string, bool>> pieces;
-        for (const auto& [piece, anchor] : html) {
-            if (anchor) {
-                pieces.push_back({piece, true});
+        for (auto& [piece, anchor] : html) {
+            if (anchor || piece.find(entry.matched) == std::string::npos) {
+                pieces.push_back({std::move(piece), anchor});
                 continue;
             }
             done = 0;
