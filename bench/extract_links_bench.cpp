@@ -162,5 +162,27 @@ int main() {
     }
     std::filesystem::remove_all(folder);
     std::printf("time per MB, prose 10 MB / prose 1 KB: %.2f (1 when linear)\n", last_per_mb / first_per_mb);
+
+    // Texts that take a backtracking engine quadratic time, or the literal passes one pass per pair: the
+    // command alone, at two lengths, where the time per MB stays flat when the time is linear.
+    std::printf("\nhostile texts, the command alone; median ms per MB at 0.5 MB and at 2 MB\n");
+    const std::vector<std::pair<const char*, std::function<std::string(std::size_t)>>> hostile = {
+        {"no pair", [](std::size_t n) { return repeated("Label without any address here, ", n); }},
+        {"words then (", [](std::size_t n) { return repeated("lorem ipsum dolor sit amet ", n) + "("; }},
+        {"dots, letters", [](std::size_t n) { return repeated("ab.cd.ef.", n) + ": " + repeated("a.", n); }},
+        {"colons", [](std::size_t n) { return repeated("word word: ", n); }},
+        {"one pair repeated", [](std::size_t n) { return repeated("ab: cd.ef ", n); }},
+    };
+    for (const auto& [name, make] : hostile) {
+        std::printf("%-18s", name);
+        for (std::size_t size : {500'000, 2'000'000}) {
+            std::string text = make(size);
+            std::vector<double> times;
+            for (int round = 0; round < 7; ++round)
+                times.push_back(milliseconds([&] { benchmark::DoNotOptimize(extract_links_result(text)); }));
+            std::printf(" %10.2f", median(times) / (double(text.size()) / 1e6));
+        }
+        std::printf("\n");
+    }
     return 0;
 }
