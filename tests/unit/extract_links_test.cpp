@@ -306,7 +306,7 @@ TEST(ExtractLinks, EqualsTheLiteralReading) {
         "é",
     };
     std::mt19937 random(99);
-    int with_pairs = 0, differing_copies = 0;
+    int with_pairs = 0, inside_earlier_form = 0;
     for (int round = 0; round < 4000; ++round) {
         std::string text;
         std::size_t count = 1 + random() % 40;
@@ -315,13 +315,18 @@ TEST(ExtractLinks, EqualsTheLiteralReading) {
         SCOPED_TRACE(text);
         auto expected = literal.reply(text, literal.entries(text));
         ASSERT_EQ(extract_links_result(text), expected);
-        if (expected.contains("html")) {
-            ++with_pairs;
-            differing_copies += find_link_entries(text).size() > 1;
-        }
+        if (!expected.contains("html"))
+            continue;
+        ++with_pairs;
+        auto entries = literal.entries(text);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            for (std::size_t j = i + 1; j < entries.size(); ++j)
+                inside_earlier_form +=
+                    (entries[i].label + " (" + entries[i].url + ")").find(entries[j].matched) !=
+                    std::string::npos;
     }
     EXPECT_GT(with_pairs, 3000);
-    EXPECT_GT(differing_copies, 2000);
+    EXPECT_GT(inside_earlier_form, 1000) << "pairs whose text is inside an earlier pair's plain form";
 }
 
 // The copy after a list of replace-all passes, against the passes run one after another over the whole
