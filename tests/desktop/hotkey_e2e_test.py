@@ -8,12 +8,11 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gi.repository import Gio, GLib  # noqa: E402
 
-from desk_support import IDENTIFIER, call  # noqa: E402
+from desk_support import IDENTIFIER, call, wait_until  # noqa: E402
 from webdriver import ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
@@ -31,17 +30,6 @@ def check(what, got, expected):
         print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
     else:
         print(f"ok   {what}", flush=True)
-
-
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.05)
 
 
 def xdotool(*args):
