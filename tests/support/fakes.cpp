@@ -281,7 +281,7 @@ Result<void> FakeShortcuts::register_global_shortcut(const std::string& accelera
     if (on_register)
         on_register(accelerator);
     if (refused.count(accelerator))
-        return make_error("refused: " + accelerator);
+        return make_error("refused: " + accelerator); // the shortcut in force stays, as with X11
     active = accelerator;
     handler = std::move(new_handler);
     return {};
