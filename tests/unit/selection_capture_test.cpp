@@ -129,6 +129,44 @@ TEST(SelectionCapture, WithoutANameTheQueryAndReActivationAreSkipped) {
     EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-e", kFrontKeystrokeC}));
 }
 
+TEST(SelectionCapture, InATerminalNoCopyKeyIsSentAndTheClipboardIsLeftAlone) {
+    struct Case {
+        std::string name, ax_answer;
+        std::vector<std::string> last_lines;
+    };
+    const std::vector<Case> cases = {
+        {"XTerm",
+         "",
+         {"capture_selected_text: AX empty in terminal 'XTerm', no Cmd+C sent",
+          "capture_selected_text: DONE result_len=0"}},
+        {"Xfce4-terminal",
+         " \n",
+         {"capture_selected_text: AX empty in terminal 'Xfce4-terminal', no Cmd+C sent",
+          "capture_selected_text: DONE result_len=0"}},
+        {"kitty", "term words", {"capture_selected_text: SUCCESS via AX"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk desk;
+        desk.programs.answer("ax", c.ax_answer);
+        desk.clipboard->text = "user clip";
+        desk.clipboard->copied = "never copied";
+        auto reply = desk.capture(c.name);
+        ASSERT_TRUE(reply.ok());
+        EXPECT_EQ(*reply, c.last_lines.size() == 1 ? c.ax_answer : "");
+        std::vector<std::string> lines = {
+            "capture_selected_text: START", "capture_selected_text: trying AX for '" + c.name + "'",
+            "capture_selected_text: AX result len=" + std::to_string(c.last_lines.size() == 1 ? 10 : 0)};
+        lines.insert(lines.end(), c.last_lines.begin(), c.last_lines.end());
+        EXPECT_EQ(compare_log(read_log_messages(desk.app.handle()), lines), "");
+        auto calls = desk.programs.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-e", selected_text_query(c.name)}));
+        EXPECT_TRUE(desk.clipboard->writes.empty());
+        EXPECT_EQ(desk.clipboard->text, "user clip");
+    }
+}
+
 TEST(SelectionCapture, ACopyThatNeverArrivesTimesOut) {
     Desk desk;
     desk.clipboard->text = "kept";
