@@ -164,7 +164,8 @@ void request_next_format(std::shared_ptr<SnapshotJob> job) {
         return;
     }
     GdkAtom target = gdk_atom_intern(job->targets[job->next++].c_str(), FALSE);
-    gtk_clipboard_request_contents(job->clipboard, target, on_format_received,
+    GtkClipboard* clipboard = job->clipboard;
+    gtk_clipboard_request_contents(clipboard, target, on_format_received,
                                    new std::shared_ptr<SnapshotJob>(std::move(job)));
 }
 
@@ -235,9 +236,9 @@ class GtkClipboardFacility : public Clipboard {
         if (m_main->is_main_thread())
             return make_error("the clipboard cannot be read on the main thread");
         auto job = std::make_shared<SnapshotJob>();
-        job->clipboard = gtk();
         auto done = job->done.get_future();
-        m_main->post([job] {
+        m_main->post([this, job] {
+            job->clipboard = gtk();
             gtk_clipboard_request_targets(job->clipboard, on_targets_received,
                                           new std::shared_ptr<SnapshotJob>(job));
         });
