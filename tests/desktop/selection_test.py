@@ -346,6 +346,11 @@ def test_terminals_get_no_copy_key_and_paste_with_shift_insert(driver, clients):
             assert_equal(driver.capture(wm_class), "", "captured with nothing selected")
             assert terminal.program_runs(), "the terminal's program was interrupted by the capture"
             assert holder.poll() is None, "the clipboard changed hands"
+            # Nor does a copy keystroke sent to whatever is front-most, which is the terminal.
+            answer = driver.request({"keystroke": "", "key": "c"})
+            assert answer.get("error", "").startswith(
+                f'execution error: System Events here types no Cmd+c into the terminal "{wm_class}"'), answer
+            assert terminal.program_runs(), "the terminal's program was interrupted by the keystroke"
             empty.kill()
 
             terminal.select_first_word()
