@@ -131,19 +131,26 @@ TEST(SelectionCapture, WithoutANameTheQueryAndReActivationAreSkipped) {
 
 TEST(SelectionCapture, InATerminalNoCopyKeyIsSentAndTheClipboardIsLeftAlone) {
     struct Case {
-        std::string name, ax_answer;
-        std::vector<std::string> last_lines;
+        std::string name, ax_answer, result;
+        std::vector<std::string> lines_after_ax;
     };
     const std::vector<Case> cases = {
         {"XTerm",
          "",
-         {"capture_selected_text: AX empty in terminal 'XTerm', no Cmd+C sent",
+         "",
+         {"capture_selected_text: AX result len=0",
+          "capture_selected_text: AX empty in terminal 'XTerm', no Cmd+C sent",
           "capture_selected_text: DONE result_len=0"}},
         {"Xfce4-terminal",
          " \n",
-         {"capture_selected_text: AX empty in terminal 'Xfce4-terminal', no Cmd+C sent",
+         "",
+         {"capture_selected_text: AX result len=0",
+          "capture_selected_text: AX empty in terminal 'Xfce4-terminal', no Cmd+C sent",
           "capture_selected_text: DONE result_len=0"}},
-        {"kitty", "term words", {"capture_selected_text: SUCCESS via AX"}},
+        {"kitty",
+         "term words\n",
+         "term words",
+         {"capture_selected_text: AX result len=10", "capture_selected_text: SUCCESS via AX"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,11 +160,10 @@ TEST(SelectionCapture, InATerminalNoCopyKeyIsSentAndTheClipboardIsLeftAlone) {
         desk.clipboard->copied = "never copied";
         auto reply = desk.capture(c.name);
         ASSERT_TRUE(reply.ok());
-        EXPECT_EQ(*reply, c.last_lines.size() == 1 ? c.ax_answer : "");
-        std::vector<std::string> lines = {
-            "capture_selected_text: START", "capture_selected_text: trying AX for '" + c.name + "'",
-            "capture_selected_text: AX result len=" + std::to_string(c.last_lines.size() == 1 ? 10 : 0)};
-        lines.insert(lines.end(), c.last_lines.begin(), c.last_lines.end());
+        EXPECT_EQ(*reply, c.result);
+        std::vector<std::string> lines = {"capture_selected_text: START",
+                                          "capture_selected_text: trying AX for '" + c.name + "'"};
+        lines.insert(lines.end(), c.lines_after_ax.begin(), c.lines_after_ax.end());
         EXPECT_EQ(compare_log(read_log_messages(desk.app.handle()), lines), "");
         auto calls = desk.programs.calls();
         ASSERT_EQ(calls.size(), 1u);
