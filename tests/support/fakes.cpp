@@ -208,6 +208,16 @@ Result<ClipboardSnapshot> FakeClipboard::clipboard_snapshot() {
     return snapshot;
 }
 
+std::uint64_t FakeClipboard::clipboard_reads() {
+    std::lock_guard lock(mutex);
+    return reads;
+}
+
+bool FakeClipboard::clipboard_wait_for_read(std::uint64_t before, std::chrono::milliseconds) {
+    std::lock_guard lock(mutex);
+    return reads > before;
+}
+
 Result<void> FakeClipboard::clipboard_restore(const ClipboardSnapshot& snapshot) {
     std::lock_guard lock(mutex);
     text.clear();
