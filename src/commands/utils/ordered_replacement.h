@@ -27,8 +27,8 @@ struct ReplacePass {
 // The passes are not run over the whole copy one after another, which takes time proportional to the
 // text times the passes. Every occurrence of every needle in the input is found once up front; a pass
 // replaces those of its needle still intact, and each stretch a pass writes is searched, with enough of
-// its surroundings, for the occurrences it brings about. So the time is linear in the text, plus the
-// size of what is written and its surroundings.
+// its surroundings, for the occurrences it brings about. So the time is linear in the text and the
+// occurrences, plus, for each stretch written, its size and the longest needle's length on either side.
 class ReplacedCopy {
   public:
     ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written);
