@@ -47,14 +47,6 @@ json stored_file(const TestApp& app) { return json::parse(read_file_text(app.set
 
 // register_hotkey belongs to the hotkey code; until it reaches the shortcut facility there is nothing to
 // observe, and the tests that watch registrations wait for it.
-bool hotkey_registration_reaches_shortcuts(const TestApp& app) {
-    (void)register_hotkey(app.handle(), "CmdOrCtrl+Shift+F1");
-    std::lock_guard lock(app.shortcuts->mutex);
-    bool reached = !app.shortcuts->registered.empty();
-    app.shortcuts->registered.clear();
-    return reached;
-}
-
 std::vector<std::string> registrations(const TestApp& app) {
     std::lock_guard lock(app.shortcuts->mutex);
     return app.shortcuts->registered;
@@ -259,8 +251,6 @@ TEST(SaveSettings, RegistersTheHotkeyOnlyWhenItChanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestApp app;
-        if (!hotkey_registration_reaches_shortcuts(app))
-            GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
         if (c.stored)
             write_file_text(app.settings_file(), "{\"hotkey\": " + *c.stored + "}");
         EXPECT_EQ(call(app, "save_settings", {{"settings", {{"hotkey", c.sent}, {"theme", "dark"}}}}),
@@ -279,8 +269,6 @@ TEST(SaveSettings, RegistersTheHotkeyOnlyWhenItChanged) {
 
 TEST(SaveSettings, ARefusedHotkeyStaysStored) {
     TestApp app;
-    if (!hotkey_registration_reaches_shortcuts(app))
-        GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     EXPECT_EQ(call(app, "save_settings", {{"settings", {{"hotkey", "Shift+NoSuchKey"}}}}),
               json({{"success", true}}));
@@ -509,8 +497,6 @@ TEST(ImportSettings, AFailedSaveIsStillDone) {
 
 TEST(ImportSettings, RegistersTheImportedHotkeyEvenWhenUnchanged) {
     TestApp app;
-    if (!hotkey_registration_reaches_shortcuts(app))
-        GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
     write_file_text(app.settings_file(), R"({"hotkey": "Alt+K"})");
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     for (const auto& [hotkey, registered] : std::vector<std::pair<json, std::vector<std::string>>>{
@@ -544,9 +530,6 @@ TEST(ImportSettings, AnExportReadsBackWhole) {
 // The debug log is written by the log code; these lines are checked once it writes them.
 TEST(SettingsStore, TheLogTellsOfAKeptAsideFileAndNeverOfAKey) {
     TestApp app;
-    write_debug_log(app.handle(), "probe");
-    if (!std::filesystem::exists(log_file(app)))
-        GTEST_SKIP() << "write_debug_log does not write the log file yet";
     write_file_text(app.settings_file(), R"({"openaiKey": "sk-secret-1", "theme": )");
     app.credentials->is_available = false;
     call(app, "get_settings");
