@@ -346,6 +346,40 @@ describe("the floating popup", () => {
     await page.close();
   });
 
+  it("shows every built-in label whole at the default width", async () => {
+    const page = await openPopup();
+    await show(page, "Some text");
+    const cut = await page.$$eval(
+      "[data-testid=builtin-cards] [data-action-id] span:last-child",
+      (els) =>
+        els
+          .filter((e) => e.scrollWidth > e.clientWidth)
+          .map((e) => e.textContent),
+    );
+    assert.deepEqual(cut, []);
+    await page.close();
+  });
+
+  it("keeps the palette's footer inside the window", async () => {
+    const page = await openPopup();
+    await show(page, "Some text");
+    await page.keyboard.press("/");
+    const footer = page.getByText("8 actions available");
+    await footer.waitFor();
+    const box = await footer.boundingBox();
+    assert.ok(
+      box.y + box.height <= 420,
+      `footer ends at ${box.y + box.height}`,
+    );
+    const clipped = await page.evaluate(() =>
+      [...document.querySelectorAll("[data-view] *")].some(
+        (e) => e.scrollHeight > e.clientHeight && e.scrollTop > 0,
+      ),
+    );
+    assert.equal(clipped, false, "nothing had to scroll to show it");
+    await page.close();
+  });
+
   it("renders the actions in the dark look with a header colour", async () => {
     const page = await openPopup({
       replies: {
