@@ -397,7 +397,8 @@ describe("the floating popup", () => {
     );
     assert.equal(
       await style(page, "[data-testid=popup-header]", "backgroundImage"),
-      "linear-gradient(to right, rgb(2, 132, 199), rgb(2, 145, 219))",
+      // #0284c7 and its lighter end, each darkened until white text reads
+      "linear-gradient(to right, rgb(2, 119, 180), rgb(2, 124, 188))",
     );
     const card = page.locator("[data-action-id=explain]");
     assert.equal(
