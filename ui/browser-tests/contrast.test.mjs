@@ -209,7 +209,18 @@ async function openPage(fragment, theme, preset, viewport) {
   const page = await chromium.context.newPage();
   await page.setViewportSize(viewport);
   await page.addInitScript(fakeShellInit, {
-    replies: { get_settings: settings(theme, preset), get_history: history },
+    replies: {
+      get_settings: settings(theme, preset),
+      get_history: history,
+      check_for_updates: {
+        updateAvailable: true,
+        currentVersion: "1.3.5",
+        latestVersion: "1.4.0",
+        changelog: "Faster start-up.",
+        downloadUrl: "https://example.invalid/download",
+      },
+    },
+    hold: ["run_ai_action"],
   });
   await page.goto(`${server.url}index.html#${fragment}`);
   return page;
@@ -229,6 +240,12 @@ async function shortfalls(page) {
   return page.evaluate(lowContrastTexts, 4.5);
 }
 
+async function showAgain(page, text) {
+  await page.keyboard.press("Escape");
+  await page.evaluate((t) => window.__fake.emit("show-floating", t), text);
+  await page.locator("[data-view=actions]").waitFor();
+}
+
 // Each state of a window the user reads, entered one after the other.
 const popupStates = {
   empty: async (page) => {
@@ -246,15 +263,42 @@ const popupStates = {
     await page.getByText("One-time Custom Prompt").click();
   },
   palette: async (page) => {
-    await page.keyboard.press("Escape");
-    await page.evaluate(() => window.__fake.emit("show-floating", "Some text"));
-    await page.locator("[data-action-id=rewrite]").waitFor();
+    await showAgain(page, "Some text");
     await page.keyboard.press("/");
     await page.getByText(/actions? available/).waitFor();
   },
+  loading: async (page) => {
+    await showAgain(page, "Some text");
+    await page.locator("[data-action-id=rewrite]").click();
+    await page.locator("[data-view=loading]").waitFor();
+  },
+  result: async (page) => {
+    await page.evaluate(() =>
+      window.__fake.release("run_ai_action", {
+        result: "Better text. Docs (https://example.com)",
+        error: null,
+      }),
+    );
+    await page.getByPlaceholder("AI result will appear here...").waitFor();
+  },
+  error: async (page) => {
+    await showAgain(page, "Some text");
+    await page.locator("[data-action-id=fix-grammar]").click();
+    await page.evaluate(() =>
+      window.__fake.release("run_ai_action", {
+        result: "",
+        error: "No API key configured for openai. Please add it in Settings.",
+      }),
+    );
+    await page.locator("[data-view=error]").waitFor();
+  },
+  search: async (page) => {
+    await showAgain(page, "Some text");
+    await page.locator("[data-action-id=search]").click();
+    await page.locator("[data-view=search] input").first().fill("fox");
+  },
   history: async (page) => {
-    await page.keyboard.press("Escape");
-    await page.evaluate(() => window.__fake.emit("show-floating", "Some text"));
+    await showAgain(page, "Some text");
     await page.getByTitle("View history").click();
     await page.getByText("The quick fox.").waitFor();
   },
@@ -263,6 +307,8 @@ const popupStates = {
 const settingsStates = {
   general: async (page) => {
     await page.getByRole("tab", { name: "General", selected: true }).waitFor();
+    await page.getByRole("button", { name: "🔄 Check for Updates" }).click();
+    await page.getByText("1.4.0").first().waitFor();
   },
   prompts: async (page) => {
     await page.getByRole("tab", { name: "Prompts" }).click();

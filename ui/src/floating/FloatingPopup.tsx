@@ -441,7 +441,7 @@ export default function FloatingPopup() {
       );
       break;
     case "loading":
-      content = <LoadingView />;
+      content = <LoadingView isDark={isDark} />;
       break;
     case "result":
       content = (
