@@ -4,7 +4,7 @@
 // drawing them on a canvas, so every colour syntax the stylesheet uses counts.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { check, launchChromium, serveDist } from "./browser.mjs";
+import { launchChromium, sampleHistory, serveDist } from "./browser.mjs";
 import { fakeShellInit } from "./fakeShellInit.mjs";
 
 const presets = {
@@ -63,25 +63,6 @@ const settings = (theme, preset) => ({
   tooltipWidth: 400,
   ...presets[preset],
 });
-
-const history = [
-  {
-    id: "1-a",
-    timestamp: Date.now() - 5 * 60000,
-    inputText: "teh quick fox",
-    outputText: "The quick fox.",
-    actionLabel: "Fix Grammar",
-    isFavorite: true,
-  },
-  {
-    id: "2-b",
-    timestamp: Date.now() - 3 * 3600000,
-    inputText: "long text to shorten",
-    outputText: "Short text.",
-    actionLabel: "Make Shorter",
-    isFavorite: false,
-  },
-];
 
 // Runs in the page: the texts below `selector` whose contrast falls short.
 function lowContrastTexts(minimum) {
@@ -211,7 +192,7 @@ async function openPage(fragment, theme, preset, viewport) {
   await page.addInitScript(fakeShellInit, {
     replies: {
       get_settings: settings(theme, preset),
-      get_history: history,
+      get_history: sampleHistory,
       check_for_updates: {
         updateAvailable: true,
         currentVersion: "1.3.5",
@@ -324,41 +305,42 @@ const settingsStates = {
   },
 };
 
+const windows = [
+  {
+    name: "floating",
+    viewport: { width: 360, height: 420 },
+    states: popupStates,
+    ready: (page) =>
+      page.waitForFunction(
+        () => window.__fake.listenerCount("show-floating") === 1,
+      ),
+  },
+  {
+    name: "settings",
+    // Tall enough that every section of a tab is on screen.
+    viewport: { width: 700, height: 2400 },
+    states: settingsStates,
+    ready: async () => {},
+  },
+];
+
 for (const theme of ["light", "dark"]) {
   for (const preset of Object.keys(presets)) {
     describe(`${theme} look, preset ${preset}`, () => {
-      it("every text of the floating window reaches 4.5:1", async () => {
-        const page = await openPage("floating", theme, preset, {
-          width: 360,
-          height: 420,
+      for (const { name, viewport, states, ready } of windows) {
+        it(`every text of the ${name} window reaches 4.5:1`, async () => {
+          const page = await openPage(name, theme, preset, viewport);
+          await ready(page);
+          const problems = [];
+          for (const [state, enter] of Object.entries(states)) {
+            await enter(page);
+            for (const p of await shortfalls(page))
+              problems.push(`${state}: ${p}`);
+          }
+          await page.close();
+          assert.deepEqual(problems, []);
         });
-        await page.waitForFunction(
-          () => window.__fake.listenerCount("show-floating") === 1,
-        );
-        const problems = [];
-        for (const [state, enter] of Object.entries(popupStates)) {
-          await enter(page);
-          for (const p of await shortfalls(page))
-            problems.push(`${state}: ${p}`);
-        }
-        await page.close();
-        assert.deepEqual(problems, []);
-      });
-
-      it("every text of the settings window reaches 4.5:1", async () => {
-        const page = await openPage("settings", theme, preset, {
-          width: 700,
-          height: 2400,
-        });
-        const problems = [];
-        for (const [state, enter] of Object.entries(settingsStates)) {
-          await enter(page);
-          for (const p of await shortfalls(page))
-            problems.push(`${state}: ${p}`);
-        }
-        await page.close();
-        check(problems.length === 0, problems.join("\n"));
-      });
+      }
     });
   }
 }

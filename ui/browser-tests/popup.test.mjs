@@ -14,6 +14,7 @@ import { extname, join, normalize } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { chromium } from "playwright-core";
 import { fakeShellInit } from "./fakeShellInit.mjs";
+import { sampleHistory } from "./browser.mjs";
 
 const DIST = new URL("./dist/", import.meta.url).pathname;
 const ARTEFACTS = new URL("../test-results/", import.meta.url).pathname;
@@ -91,25 +92,6 @@ function settings(overrides = {}) {
   };
 }
 
-const HISTORY = [
-  {
-    id: "1-a",
-    timestamp: Date.now() - 5 * 60000,
-    inputText: "teh quick fox",
-    outputText: "The quick fox.",
-    actionLabel: "Fix Grammar",
-    isFavorite: true,
-  },
-  {
-    id: "2-b",
-    timestamp: Date.now() - 3 * 3600000,
-    inputText: "long text to shorten",
-    outputText: "Short text.",
-    actionLabel: "Make Shorter",
-    isFavorite: false,
-  },
-];
-
 async function openPopup({
   replies = {},
   hold = [],
@@ -120,7 +102,11 @@ async function openPopup({
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
   await page.addInitScript(fakeShellInit, {
-    replies: { get_settings: settings(), get_history: HISTORY, ...replies },
+    replies: {
+      get_settings: settings(),
+      get_history: sampleHistory,
+      ...replies,
+    },
     hold,
   });
   await page.goto(`${base}/index.html#${fragment}`);
@@ -207,6 +193,9 @@ describe("the built page", () => {
 
   it("keeps the floating page invisible until revealed, with a transparent background", async () => {
     const page = await openPopup();
+    // The root, still empty, fades to 0 when the page takes the floating mode
+    // after its first render; on a busy machine that fade may still be running.
+    await page.waitForFunction(() => document.getAnimations().length === 0);
     assert.equal(await style(page, "#root", "opacity"), "0");
     assert.equal(
       await style(page, "html", "backgroundColor"),
