@@ -194,7 +194,7 @@ async function checkTabsOpenAtTheirTop(context, url) {
     height: 620,
   });
   const main = page.locator("main");
-  for (const [, label] of [...tabs, tabs[0]]) {
+  for (const [, label] of [...tabs.slice(1), tabs[0]]) {
     await main.evaluate((el) => el.scrollTo(0, el.scrollHeight));
     await page.getByRole("tab", { name: label }).click();
     await page.getByRole("tab", { name: label, selected: true }).waitFor();
