@@ -10,7 +10,8 @@ file(GLOB_RECURSE WORDLARK_UI_SOURCES CONFIGURE_DEPENDS
     ${WORDLARK_UI_DIR}/package.json
     ${WORDLARK_UI_DIR}/vite.config.*
     ${WORDLARK_UI_DIR}/tsconfig*.json
-    ${CMAKE_CURRENT_SOURCE_DIR}/config/app.json)
+    ${CMAKE_CURRENT_SOURCE_DIR}/config/app.json
+    ${CMAKE_CURRENT_SOURCE_DIR}/config/hotkey_keys.json)
 
 set(WORDLARK_PAGE_STAMP ${CMAKE_BINARY_DIR}/page.stamp)
 add_custom_command(

@@ -46,16 +46,6 @@ json call(const TestApp& app, const std::string& command, const json& args = jso
 
 json stored_file(const TestApp& app) { return json::parse(read_file_text(app.settings_file())); }
 
-// register_hotkey belongs to the hotkey code; until it reaches the shortcut facility there is nothing to
-// observe, and the tests that watch registrations wait for it.
-bool hotkey_registration_reaches_shortcuts(const TestApp& app) {
-    (void)register_hotkey(app.handle(), "CmdOrCtrl+Shift+F1");
-    std::lock_guard lock(app.shortcuts->mutex);
-    bool reached = !app.shortcuts->registered.empty();
-    app.shortcuts->registered.clear();
-    return reached;
-}
-
 std::vector<std::string> registrations(const TestApp& app) {
     std::lock_guard lock(app.shortcuts->mutex);
     return app.shortcuts->registered;
@@ -260,8 +250,6 @@ TEST(SaveSettings, RegistersTheHotkeyOnlyWhenItChanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestApp app;
-        if (!hotkey_registration_reaches_shortcuts(app))
-            GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
         if (c.stored)
             write_file_text(app.settings_file(), "{\"hotkey\": " + *c.stored + "}");
         EXPECT_EQ(call(app, "save_settings", {{"settings", {{"hotkey", c.sent}, {"theme", "dark"}}}}),
@@ -280,14 +268,13 @@ TEST(SaveSettings, RegistersTheHotkeyOnlyWhenItChanged) {
 
 TEST(SaveSettings, ARefusedHotkeyStaysStored) {
     TestApp app;
-    if (!hotkey_registration_reaches_shortcuts(app))
-        GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
+    ASSERT_TRUE(register_hotkey(app.handle(), "CmdOrCtrl+Shift+Space"));
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     EXPECT_EQ(call(app, "save_settings", {{"settings", {{"hotkey", "Shift+NoSuchKey"}}}}),
               json({{"success", true}}));
     EXPECT_EQ(stored_file(app)["hotkey"], "Shift+NoSuchKey");
     std::lock_guard lock(app.shortcuts->mutex);
-    EXPECT_FALSE(app.shortcuts->active);
+    EXPECT_EQ(app.shortcuts->active, "CmdOrCtrl+Shift+Space"); // the hotkey in force stays
 }
 
 // The settings window sends back the favourites it loaded; a star set in the floating window since then
@@ -510,8 +497,6 @@ TEST(ImportSettings, AFailedSaveIsStillDone) {
 
 TEST(ImportSettings, RegistersTheImportedHotkeyEvenWhenUnchanged) {
     TestApp app;
-    if (!hotkey_registration_reaches_shortcuts(app))
-        GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
     write_file_text(app.settings_file(), R"({"hotkey": "Alt+K"})");
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     for (const auto& [hotkey, registered] : std::vector<std::pair<json, std::vector<std::string>>>{
@@ -525,7 +510,7 @@ TEST(ImportSettings, RegistersTheImportedHotkeyEvenWhenUnchanged) {
     }
     EXPECT_EQ(stored_file(app)["hotkey"], "Shift+NoSuchKey");
     std::lock_guard lock(app.shortcuts->mutex);
-    EXPECT_FALSE(app.shortcuts->active);
+    EXPECT_EQ(app.shortcuts->active, "Alt+K"); // the hotkey in force stays
 }
 
 TEST(ImportSettings, AnExportReadsBackWhole) {

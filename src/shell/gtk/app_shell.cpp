@@ -142,6 +142,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
             break;
         case Facility::Clipboard:
             facilities->clipboard = make_gtk_clipboard(main);
+            facilities->primary_selection = make_gtk_primary_selection(main);
             break;
         case Facility::Store:
             // The API keys of the settings store live in the credential store.
