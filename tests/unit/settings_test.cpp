@@ -4,6 +4,7 @@
 
 #include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
+#include "shell/json_text.h"
 #include "shell/paths.h"
 #include "support/file_text.h"
 #include "support/test_app.h"
@@ -591,4 +592,30 @@ TEST(SettingsStore, ALargeFileIsReadAndKept) {
     EXPECT_EQ(stored[0]["actionLabel"], "c");
     EXPECT_EQ(stored[99]["id"], "98");
     EXPECT_EQ(folder_entries(app.settings_file().parent_path()).size(), 1u);
+}
+
+// The deepest value the pages can send is one the next start still reads: the settings survive a restart.
+TEST(SaveSettings, TheDeepestAcceptedValueSurvivesARestart) {
+    auto message = [](std::size_t depth) { // the whole message nested `depth` levels deep
+        std::size_t lists = depth - 3;     // message, args, settings
+        return R"({"cmd":"save_settings","args":{"settings":{"theme":"dark","customPrompts":)" +
+               std::string(lists, '[') + std::string(lists, ']') + "}}}";
+    };
+    TestApp before;
+    auto refused = invoke(before.handle(), message(kMaxJsonNesting + 1));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "invalid args `settings` for command `save_settings`: the message is "
+                                       "nested more than 512 levels deep");
+    EXPECT_EQ(call(before, "get_settings")["theme"], "light");
+    auto saved = invoke(before.handle(), message(kMaxJsonNesting));
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    EXPECT_EQ(*saved, json({{"success", true}}));
+
+    TestApp after;
+    std::filesystem::create_directories(after.settings_file().parent_path());
+    std::filesystem::copy_file(before.settings_file(), after.settings_file());
+    auto settings = call(after, "get_settings");
+    EXPECT_EQ(settings["theme"], "dark");
+    EXPECT_EQ(settings["customPrompts"].dump().size(), 2 * (kMaxJsonNesting - 3));
+    EXPECT_EQ(folder_entries(after.settings_file().parent_path()).size(), 1u) << "nothing was kept aside";
 }
