@@ -86,13 +86,28 @@ def active_window():
 
 
 def start_client(env):
-    """A window whose text field holds SELECTED, selected: it owns PRIMARY and has the focus."""
+    """A window whose text field holds SELECTED, selected: it owns PRIMARY and has the focus. Its field's
+    texts, as it reports them, collect in client.texts."""
     client = subprocess.Popen([CLIENT, "--class", "Writer", "--primary", SELECTED], stdout=subprocess.PIPE,
                               text=True, env=env)
     line = client.stdout.readline()
     xid = json.loads(line)["ready"]
+    client.texts = []
+
+    def collect():
+        for report in client.stdout:
+            text = json.loads(report).get("text")
+            if text is not None:
+                client.texts.append(text)
+
+    threading.Thread(target=collect, daemon=True).start()
     wait_until(lambda: active_window() == xid, "the client window has the focus")
     return client, xid
+
+
+def primary_selection():
+    return subprocess.run(["xclip", "-o", "-selection", "primary"], capture_output=True, text=True,
+                          timeout=10).stdout
 
 
 REVEALED = "return document.getElementById('root').classList.contains('floating-ready')"
@@ -146,6 +161,24 @@ def main():
             check("the result view shows the server's answer", shown, ANSWER)
             os.makedirs(ARTEFACTS, exist_ok=True)
             driver.screenshot(os.path.join(ARTEFACTS, "popup_e2e.png"))
+
+            # Selecting in the result box leaves the text selected in the client; Paste then replaces it.
+            driver.execute_script(
+                "const field = document.querySelector('textarea[placeholder=\"AI result will appear here...\"]');"
+                "field.focus(); field.setSelectionRange(0, 5);")
+            check("the result box holds a selection",
+                  driver.execute_script("return document.activeElement.selectionEnd"), 5)
+            held = []
+            for _ in range(10):  # room for the web view to claim PRIMARY, if it were to
+                held.append(primary_selection())
+                time.sleep(0.1)
+            check("the client keeps PRIMARY while the popup is up", set(held), {SELECTED})
+            paste = [b for b in driver.find_elements("button") if "Paste" in driver.element_text(b)]
+            check("the result view offers Paste", len(paste), 1)
+            if paste:
+                driver.click(paste[0])
+                wait_until(lambda: ANSWER in "".join(client.texts), "the paste to reach the client")
+                check("the paste replaced the selected text", client.texts[-1], ANSWER)
 
             requests = server.wait_for_requests(1)
             completions = [r for r in requests if r["path"] == "/v1/chat/completions"]

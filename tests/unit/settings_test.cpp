@@ -4,6 +4,7 @@
 
 #include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
+#include "shell/json_text.h"
 #include "shell/paths.h"
 #include "support/file_text.h"
 #include "support/test_app.h"
@@ -45,8 +46,6 @@ json call(const TestApp& app, const std::string& command, const json& args = jso
 
 json stored_file(const TestApp& app) { return json::parse(read_file_text(app.settings_file())); }
 
-// register_hotkey belongs to the hotkey code; until it reaches the shortcut facility there is nothing to
-// observe, and the tests that watch registrations wait for it.
 std::vector<std::string> registrations(const TestApp& app) {
     std::lock_guard lock(app.shortcuts->mutex);
     return app.shortcuts->registered;
@@ -269,12 +268,13 @@ TEST(SaveSettings, RegistersTheHotkeyOnlyWhenItChanged) {
 
 TEST(SaveSettings, ARefusedHotkeyStaysStored) {
     TestApp app;
+    ASSERT_TRUE(register_hotkey(app.handle(), "CmdOrCtrl+Shift+Space"));
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     EXPECT_EQ(call(app, "save_settings", {{"settings", {{"hotkey", "Shift+NoSuchKey"}}}}),
               json({{"success", true}}));
     EXPECT_EQ(stored_file(app)["hotkey"], "Shift+NoSuchKey");
     std::lock_guard lock(app.shortcuts->mutex);
-    EXPECT_FALSE(app.shortcuts->active);
+    EXPECT_EQ(app.shortcuts->active, "CmdOrCtrl+Shift+Space"); // the hotkey in force stays
 }
 
 // The settings window sends back the favourites it loaded; a star set in the floating window since then
@@ -510,7 +510,7 @@ TEST(ImportSettings, RegistersTheImportedHotkeyEvenWhenUnchanged) {
     }
     EXPECT_EQ(stored_file(app)["hotkey"], "Shift+NoSuchKey");
     std::lock_guard lock(app.shortcuts->mutex);
-    EXPECT_FALSE(app.shortcuts->active);
+    EXPECT_EQ(app.shortcuts->active, "Alt+K"); // the hotkey in force stays
 }
 
 TEST(ImportSettings, AnExportReadsBackWhole) {
@@ -589,4 +589,30 @@ TEST(SettingsStore, ALargeFileIsReadAndKept) {
     EXPECT_EQ(stored[0]["actionLabel"], "c");
     EXPECT_EQ(stored[99]["id"], "98");
     EXPECT_EQ(folder_entries(app.settings_file().parent_path()).size(), 1u);
+}
+
+// The deepest value the pages can send is one the next start still reads: the settings survive a restart.
+TEST(SaveSettings, TheDeepestAcceptedValueSurvivesARestart) {
+    auto message = [](std::size_t depth) { // the whole message nested `depth` levels deep
+        std::size_t lists = depth - 3;     // message, args, settings
+        return R"({"cmd":"save_settings","args":{"settings":{"theme":"dark","customPrompts":)" +
+               std::string(lists, '[') + std::string(lists, ']') + "}}}";
+    };
+    TestApp before;
+    auto refused = invoke(before.handle(), message(kMaxJsonNesting + 1));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "invalid args `settings` for command `save_settings`: the message is "
+                                       "nested more than 512 levels deep");
+    EXPECT_EQ(call(before, "get_settings")["theme"], "light");
+    auto saved = invoke(before.handle(), message(kMaxJsonNesting));
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    EXPECT_EQ(*saved, json({{"success", true}}));
+
+    TestApp after;
+    std::filesystem::create_directories(after.settings_file().parent_path());
+    std::filesystem::copy_file(before.settings_file(), after.settings_file());
+    auto settings = call(after, "get_settings");
+    EXPECT_EQ(settings["theme"], "dark");
+    EXPECT_EQ(settings["customPrompts"].dump().size(), 2 * (kMaxJsonNesting - 3));
+    EXPECT_EQ(folder_entries(after.settings_file().parent_path()).size(), 1u) << "nothing was kept aside";
 }
