@@ -43,6 +43,9 @@ export default defineConfig({
     __WORDLARK_SUPPORT_URL__: JSON.stringify(deployment.supportUrl),
     __WORDLARK_SEARCH_BASE__: JSON.stringify(deployment.searchBase),
   },
+  // A development build of the program loads the page from here (build.devUrl
+  // in config/app.json), so the port must be exactly this one.
+  server: { host: "localhost", port: 1420, strictPort: true },
   build: {
     outDir: "../dist",
     emptyOutDir: true,

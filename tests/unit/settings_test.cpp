@@ -530,9 +530,6 @@ TEST(ImportSettings, AnExportReadsBackWhole) {
 // The debug log is written by the log code; these lines are checked once it writes them.
 TEST(SettingsStore, TheLogTellsOfAKeptAsideFileAndNeverOfAKey) {
     TestApp app;
-    write_debug_log(app.handle(), "probe");
-    if (!std::filesystem::exists(log_file(app)))
-        GTEST_SKIP() << "write_debug_log does not write the log file yet";
     write_file_text(app.settings_file(), R"({"openaiKey": "sk-secret-1", "theme": )");
     app.credentials->is_available = false;
     call(app, "get_settings");

@@ -101,3 +101,23 @@ export async function launchChromium() {
 export function check(condition, message) {
   if (!condition) throw new Error(`browser test failed: ${message}`);
 }
+
+// Two history items, a favourite from minutes ago and one from hours ago.
+export const sampleHistory = [
+  {
+    id: "1-a",
+    timestamp: Date.now() - 5 * 60000,
+    inputText: "teh quick fox",
+    outputText: "The quick fox.",
+    actionLabel: "Fix Grammar",
+    isFavorite: true,
+  },
+  {
+    id: "2-b",
+    timestamp: Date.now() - 3 * 3600000,
+    inputText: "long text to shorten",
+    outputText: "Short text.",
+    actionLabel: "Make Shorter",
+    isFavorite: false,
+  },
+];

@@ -219,7 +219,8 @@ export default function SettingsPage() {
         accent={accent || defaultAccent}
         onSelect={setActiveTab}
       />
-      <main className="flex-1 overflow-y-auto">
+      {/* Each tab gets its own scroll area, so it opens at its top. */}
+      <main key={activeTab} className="flex-1 overflow-y-auto">
         <div className="mx-auto max-w-2xl space-y-6 p-6">
           {loadState === "unreadable" && (
             <p
