@@ -72,6 +72,20 @@ Result<void> create_private_dirs(const std::filesystem::path& dir) {
     return {};
 }
 
+Result<std::filesystem::path> link_target(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec))
+        return path;
+    auto target = std::filesystem::canonical(path, ec);
+    if (ec) {
+        std::error_code ignored; // only for the message
+        auto link = std::filesystem::read_symlink(path, ignored);
+        return make_error(path.string() + " is a symbolic link to " + link.string() +
+                          ", which cannot be followed: " + ec.message());
+    }
+    return target;
+}
+
 Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view text, mode_t mode) {
     std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     std::filesystem::path temp;

@@ -19,6 +19,10 @@ Result<void> create_private_dirs(const std::filesystem::path& dir);
 // new file (the process umask applies).
 Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view text, mode_t mode);
 
+// The file that `path` names: the path itself, or for a symbolic link the file at the end of its chain of
+// links. A link that leads to nothing is an error.
+Result<std::filesystem::path> link_target(const std::filesystem::path& path);
+
 // The whole content of a file; none when it does not exist.
 Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path);
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "commands/settings/store_access.h"
 #include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
 #include "shell/paths.h"
@@ -58,6 +59,14 @@ bool hotkey_registration_reaches_shortcuts(const TestApp& app) {
 std::vector<std::string> registrations(const TestApp& app) {
     std::lock_guard lock(app.shortcuts->mutex);
     return app.shortcuts->registered;
+}
+
+// The settings store hands the keys to the credential store in the background; waits for it, at most
+// five seconds.
+bool credentials_settled(const TestApp& app) {
+    auto store = app.handle().store().store_load(open_settings_store(app.handle()));
+    return store &&
+           (*store)->wait_for_credentials(std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 std::filesystem::path log_file(const TestApp& app) {
@@ -202,6 +211,7 @@ TEST(SaveSettings, CopiesTheKnownKeysAsSent) {
         "defaultProvider": "anthropic", "disabledBuiltIns": ["explain"], "favoriteActions": ["rewrite"],
         "formattingMode": "plain", "history": [{"id": "1-abc"}], "openaiModel": "gpt-4o", "outputMode": "paste",
         "stickyTooltip": true, "theme": null, "tooltipHeight": 700.5, "tooltipWidth": 500})"));
+    ASSERT_TRUE(credentials_settled(app));
     EXPECT_EQ(app.credentials->secrets, (std::map<std::string, std::string>{{"openaiKey", R"("sk-o")"},
                                                                             {"anthropicKey", R"("sk-a")"}}));
 
@@ -544,14 +554,12 @@ TEST(ImportSettings, AnExportReadsBackWhole) {
 // The debug log is written by the log code; these lines are checked once it writes them.
 TEST(SettingsStore, TheLogTellsOfAKeptAsideFileAndNeverOfAKey) {
     TestApp app;
-    write_debug_log(app.handle(), "probe");
-    if (!std::filesystem::exists(log_file(app)))
-        GTEST_SKIP() << "write_debug_log does not write the log file yet";
     write_file_text(app.settings_file(), R"({"openaiKey": "sk-secret-1", "theme": )");
     app.credentials->is_available = false;
     call(app, "get_settings");
     call(app, "save_settings", {{"settings", {{"anthropicKey", "sk-secret-2"}}}});
     call(app, "get_settings");
+    ASSERT_TRUE(credentials_settled(app)); // its answer is logged when it comes
     auto log = read_file_text(log_file(app));
     EXPECT_NE(log.find("kept aside as " + app.settings_file().string() + ".unreadable-"), std::string::npos)
         << log;

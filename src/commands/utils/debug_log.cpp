@@ -34,7 +34,11 @@ bool write_whole(int fd, std::string_view text) {
 // Each line goes out through its own open in append mode, so lines of tasks that log at the same moment
 // land one after the other at the end of the file, and nothing is held between calls.
 void write_debug_log(const AppHandle& app, const std::string& message) {
-    auto dir = app_log_dir(app.context().identifier);
+    write_debug_log(app.context().identifier, message);
+}
+
+void write_debug_log(const std::string& identifier, const std::string& message) {
+    auto dir = app_log_dir(identifier);
     if (!dir)
         return;
     std::error_code ignored; // a folder that cannot be made shows as a failed open below
