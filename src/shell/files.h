@@ -11,8 +11,13 @@
 
 namespace wordlark {
 
-// Creates a folder and every missing parent, each readable by its owner only.
+// Creates a folder and every missing parent, each readable by its owner only. The folder itself, when it
+// exists already and is ours, is made the owner's only if its group or others may write into it.
 Result<void> create_private_dirs(const std::filesystem::path& dir);
+
+// Opens a file for appending, creating it readable by its owner only; an existing file of ours that
+// others may read or write is made the owner's only. -1 with errno on failure.
+int open_private_for_append(const std::filesystem::path& path);
 
 // Replaces `path` with `text` so that a crash leaves either the old content or the new, never a part:
 // a temporary file beside it is written, flushed to the disk and renamed over it. `mode` is that of the

@@ -101,7 +101,9 @@ void Store::load_file() {
     std::lock_guard lock(m_mutex);
     m_aside_pending = true;
     auto aside = move_unreadable_aside_locked();
-    if (aside)
+    if (aside && aside->empty())
+        note_locked("store: " + reason + "; the settings start empty");
+    else if (aside)
         note_locked("store: " + reason + "; kept aside as " + aside->string() + ", the settings start empty");
     else
         note_locked("store: " + reason +
@@ -118,7 +120,7 @@ Result<std::filesystem::path> Store::move_unreadable_aside_locked() {
         error_number = rename_no_replace(m_file, aside);
         if (error_number == 0 || error_number == ENOENT) {
             m_aside_pending = false;
-            return aside;
+            return error_number == 0 ? aside : std::filesystem::path(); // gone meanwhile: nothing to keep
         }
     }
     return make_error("cannot rename " + m_file.string() + ": " + std::strerror(error_number));
@@ -317,6 +319,7 @@ Result<void> Store::store_save() {
 
 Result<void> Store::save() {
     std::lock_guard writing(m_write_mutex);
+    Result<void> written;
     std::string text;
     {
         std::lock_guard lock(m_mutex);
@@ -324,18 +327,22 @@ Result<void> Store::save() {
         if (m_aside_pending) {
             auto aside = move_unreadable_aside_locked();
             if (!aside)
-                return aside.error();
-            note_locked("store: the unreadable " + m_file.string() + " is kept aside as " + aside->string());
+                written = aside.error();
+            else if (!aside->empty())
+                note_locked("store: the unreadable " + m_file.string() + " is kept aside as " +
+                            aside->string());
         }
-        text = file_text_locked();
+        if (written)
+            text = file_text_locked();
     }
-    auto written = write_file(text);
+    if (written)
+        written = write_file(text);
     std::lock_guard lock(m_mutex);
     // One line for a streak of failures: an automatic save retries often, and the reason rarely changes.
     if (!written && !std::exchange(m_save_failing, true))
-        note_locked("store: the settings are not saved: " + written.error().message);
-    if (written && std::exchange(m_save_failing, false))
-        note_locked("store: " + m_file.string() + " is saved again");
+        note_locked("store: cannot save " + m_file.string() + ": " + written.error().message);
+    if (written)
+        m_save_failing = false;
     return written;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include "commands/settings/store_access.h"
 #include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
@@ -233,15 +235,36 @@ TEST(SaveSettings, ANonObjectCopiesNothingButSaves) {
     }
 }
 
+// Tests run as root, who may write into any folder; no one can make a folder below a regular file. The log
+// tells of each streak of failed saves in one line that names the file and the reason.
 TEST(SaveSettings, AFailedSaveStillSucceedsAndTheValuesReachTheFileLater) {
     TestApp app;
-    write_file_text(app.home() / "config", "a file where the folder should be");
-    EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", "dark"}}}}), json({{"success", true}}));
-    EXPECT_EQ(call(app, "get_settings")["theme"], "dark");
-    std::filesystem::remove(app.home() / "config");
-    EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
-              json({{"success", true}}));
-    EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "dark"}}));
+    auto failure_lines = [&] {
+        std::size_t count = 0;
+        std::istringstream log(std::filesystem::exists(log_file(app)) ? read_file_text(log_file(app)) : "");
+        std::string prefix = "store: cannot save " + app.settings_file().string() + ": ";
+        for (std::string line; std::getline(log, line);) {
+            if (line.find(prefix) == std::string::npos)
+                continue;
+            EXPECT_NE(line.find("Not a directory"), std::string::npos) << line;
+            ++count;
+        }
+        return count;
+    };
+    for (int streak = 1; streak <= 2; ++streak) {
+        SCOPED_TRACE(streak);
+        std::filesystem::remove_all(app.home() / "config");
+        write_file_text(app.home() / "config", "a file where the folder should be");
+        for (const char* theme : {"dark", "auto", "light"})
+            EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", theme}}}}),
+                      json({{"success", true}}));
+        EXPECT_EQ(call(app, "get_settings")["theme"], "light");
+        EXPECT_EQ(failure_lines(), std::size_t(streak)) << read_file_text(log_file(app));
+        std::filesystem::remove(app.home() / "config");
+        EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
+                  json({{"success", true}}));
+        EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "light"}}));
+    }
 }
 
 struct HotkeyCase {

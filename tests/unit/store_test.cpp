@@ -552,14 +552,14 @@ TEST(Store, SavesThroughSymbolicLinks) {
         EXPECT_EQ(json::parse(read_file_text(elsewhere)), json({{"theme", "dark"}}));
         auto notes = store->take_notes();
         ASSERT_EQ(notes.size(), 1u) << joined(notes);
-        EXPECT_NE(notes[0].find("the settings are not saved: " + file.string()), std::string::npos)
+        EXPECT_EQ(notes[0].find("store: cannot save " + file.string() + ": " + file.string() +
+                                " is a symbolic link to " + target.string()),
+                  0u)
             << notes[0];
 
         std::filesystem::remove(file);
         ASSERT_TRUE(store->store_save().ok());
-        notes = store->take_notes();
-        ASSERT_EQ(notes.size(), 1u) << joined(notes);
-        EXPECT_EQ(notes[0], "store: " + file.string() + " is saved again");
+        EXPECT_TRUE(store->take_notes().empty());
     }
 }
 
