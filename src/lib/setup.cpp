@@ -2,6 +2,7 @@
 
 #include "commands/settings/store_access.h"
 #include "lib/hotkey.h"
+#include "lib/start_line.h"
 #include "lib/tray.h"
 #include "lib/windows.h"
 
@@ -40,7 +41,9 @@ Result<void> setup_app(const AppHandle& app) {
         return floating;
 
     // A refused hotkey leaves the program without one; the stored setting stays as it is.
-    (void)register_hotkey(app, stored_hotkey(app));
+    std::string hotkey = stored_hotkey(app);
+    bool registered = register_hotkey(app, hotkey).ok();
+    print_start_line(hotkey, registered);
     return {};
 }
 
