@@ -11,24 +11,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
-from popup_e2e_test import ANSWER, CompletionServer, wait_until  # noqa: E402
+from popup_e2e_test import ANSWER, CompletionServer, check, failures, wait_until  # noqa: E402
 from settings_e2e_test import CALL, button, click, start_keyring, tray_item  # noqa: E402
 from webdriver import ELEMENT_KEY, Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 BINARY = os.path.join(BUILD, "wordlark")
 KEY = "sk-typed-into-the-window"
-
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
-
 
 def main():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)

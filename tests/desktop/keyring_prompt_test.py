@@ -16,8 +16,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desk_support import IDENTIFIER  # noqa: E402
-from popup_e2e_test import (ANSWER, SELECTED, CompletionServer, press_hotkey_until_revealed,  # noqa: E402
-                            start_client, wait_until)
+from popup_e2e_test import (ANSWER, SELECTED, CompletionServer, check, failures,  # noqa: E402
+                            press_hotkey_until_revealed, start_client, wait_until)
 from settings_e2e_test import CALL  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
@@ -26,17 +26,6 @@ BINARY = os.path.join(BUILD, "wordlark")
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 KEY = "sk-typed-in-settings"
 CASES = ("locked", "on-demand", "declined")
-
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
-
 
 def prompter_windows():
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "gcr-prompter"],
