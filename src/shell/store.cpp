@@ -127,7 +127,7 @@ Result<std::filesystem::path> Store::move_unreadable_aside_locked() {
 }
 
 // The one place that talks to the credential store: first it is asked for the keys, then it is handed
-// each value set, newest first, until the store closes. The store's lock is never held across a call.
+// the latest value of each key set, until the store closes. The store's lock is never held across a call.
 void Store::keyring_loop() {
     KeyringAnswers answers;
     for (const auto& key : m_secret_keys) {
