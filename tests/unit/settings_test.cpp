@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
+#include "commands/settings/store_access.h"
 #include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
 #include "shell/json_text.h"
@@ -49,6 +52,14 @@ json stored_file(const TestApp& app) { return json::parse(read_file_text(app.set
 std::vector<std::string> registrations(const TestApp& app) {
     std::lock_guard lock(app.shortcuts->mutex);
     return app.shortcuts->registered;
+}
+
+// The settings store hands the keys to the credential store in the background; waits for it, at most
+// five seconds.
+bool credentials_settled(const TestApp& app) {
+    auto store = app.handle().store().store_load(open_settings_store(app.handle()));
+    return store &&
+           (*store)->wait_for_credentials(std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 std::filesystem::path log_file(const TestApp& app) {
@@ -193,6 +204,7 @@ TEST(SaveSettings, CopiesTheKnownKeysAsSent) {
         "defaultProvider": "anthropic", "disabledBuiltIns": ["explain"], "favoriteActions": ["rewrite"],
         "formattingMode": "plain", "history": [{"id": "1-abc"}], "openaiModel": "gpt-4o", "outputMode": "paste",
         "stickyTooltip": true, "theme": null, "tooltipHeight": 700.5, "tooltipWidth": 500})"));
+    ASSERT_TRUE(credentials_settled(app));
     EXPECT_EQ(app.credentials->secrets, (std::map<std::string, std::string>{{"openaiKey", R"("sk-o")"},
                                                                             {"anthropicKey", R"("sk-a")"}}));
 
@@ -214,15 +226,36 @@ TEST(SaveSettings, ANonObjectCopiesNothingButSaves) {
     }
 }
 
+// Tests run as root, who may write into any folder; no one can make a folder below a regular file. The log
+// tells of each streak of failed saves in one line that names the file and the reason.
 TEST(SaveSettings, AFailedSaveStillSucceedsAndTheValuesReachTheFileLater) {
     TestApp app;
-    write_file_text(app.home() / "config", "a file where the folder should be");
-    EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", "dark"}}}}), json({{"success", true}}));
-    EXPECT_EQ(call(app, "get_settings")["theme"], "dark");
-    std::filesystem::remove(app.home() / "config");
-    EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
-              json({{"success", true}}));
-    EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "dark"}}));
+    auto failure_lines = [&] {
+        std::size_t count = 0;
+        std::istringstream log(std::filesystem::exists(log_file(app)) ? read_file_text(log_file(app)) : "");
+        std::string prefix = "store: cannot save " + app.settings_file().string() + ": ";
+        for (std::string line; std::getline(log, line);) {
+            if (line.find(prefix) == std::string::npos)
+                continue;
+            EXPECT_NE(line.find("Not a directory"), std::string::npos) << line;
+            ++count;
+        }
+        return count;
+    };
+    for (int streak = 1; streak <= 2; ++streak) {
+        SCOPED_TRACE(streak);
+        std::filesystem::remove_all(app.home() / "config");
+        write_file_text(app.home() / "config", "a file where the folder should be");
+        for (const char* theme : {"dark", "auto", "light"})
+            EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", theme}}}}),
+                      json({{"success", true}}));
+        EXPECT_EQ(call(app, "get_settings")["theme"], "light");
+        EXPECT_EQ(failure_lines(), std::size_t(streak)) << read_file_text(log_file(app));
+        std::filesystem::remove(app.home() / "config");
+        EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
+                  json({{"success", true}}));
+        EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "light"}}));
+    }
 }
 
 struct HotkeyCase {
@@ -535,6 +568,7 @@ TEST(SettingsStore, TheLogTellsOfAKeptAsideFileAndNeverOfAKey) {
     call(app, "get_settings");
     call(app, "save_settings", {{"settings", {{"anthropicKey", "sk-secret-2"}}}});
     call(app, "get_settings");
+    ASSERT_TRUE(credentials_settled(app)); // its answer is logged when it comes
     auto log = read_file_text(log_file(app));
     EXPECT_NE(log.find("kept aside as " + app.settings_file().string() + ".unreadable-"), std::string::npos)
         << log;
