@@ -20,7 +20,8 @@ WindowOptions floating_window_options() {
             .always_on_top = true,
             .resizable = true,
             .shadow = true,
-            .skip_taskbar = true};
+            .skip_taskbar = true,
+            .hide_on_close = true};
 }
 
 WindowOptions settings_window_options() {

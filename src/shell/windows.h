@@ -31,6 +31,7 @@ struct WindowOptions {
     bool shadow = true;
     bool centered = false;
     bool skip_taskbar = false;
+    bool hide_on_close = false; // the window manager's close request hides the window, never destroys it
 };
 
 struct PhysicalSize {

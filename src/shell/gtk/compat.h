@@ -21,6 +21,11 @@ guint32 fresh_user_time(GtkWindow* window);
 // Asks compositors that honour the hint to draw no shadow around the window (X11 only).
 void set_no_shadow_hint(GtkWindow* window);
 
+// True while the display's input focus is on the window or inside it. A window manager's move or resize
+// grab takes the keyboard and so sends the window a focus-out, yet the focus stays where it was (X11; on
+// other back ends always false).
+bool input_focus_within(GtkWindow* window);
+
 // The scale factor between GDK's logical pixels and the display's physical pixels for a monitor.
 int monitor_scale(GdkMonitor* monitor);
 

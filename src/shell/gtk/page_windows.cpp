@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "shell/gtk/compat.h"
 #include "shell/gtk/injected_script.h"
 #include "shell/gtk/page_scheme.h"
+#include "shell/gtk/resize_edges.h"
 #include "shell/gtk/script_interface.h"
 #include "shell/gtk/web_context.h"
 
@@ -25,6 +27,9 @@ struct PageWindows::PageWindow {
     WebKitWebView* view = nullptr;
     GObjectRef<WebKitUserContentManager> content;
     std::map<long long, std::string> listeners; // listener id → event name, of the page now loaded
+    std::set<std::string> subscribed;           // every event name the page now loaded has listened to
+    EventBacklog backlog;                       // events sent before the page listened to their name
+    int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
 };
 
@@ -57,8 +62,22 @@ gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
-gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer data) {
+gboolean on_focus_out(GtkWidget* widget, GdkEvent*, gpointer data) {
+    // The window manager's own move or resize of this window is no loss of focus.
+    if (input_focus_within(GTK_WINDOW(widget)))
+        return FALSE;
     notify(*static_cast<PageWindow*>(data), WindowEvent::FocusLost);
+    return FALSE;
+}
+
+// A move started from the page begins where the button went down, so the window follows the pointer
+// from the spot that was pressed, however far it has moved since.
+gboolean on_view_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+    if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
+        auto* page = static_cast<PageWindow*>(data);
+        page->press_x = static_cast<int>(event->x_root);
+        page->press_y = static_cast<int>(event->y_root);
+    }
     return FALSE;
 }
 
@@ -81,8 +100,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     // A new document starts without listeners; the old one's are gone with it.
-    if (event == WEBKIT_LOAD_COMMITTED)
+    // Events still waiting for a listener stay: they were meant for the page that is loading.
+    if (event == WEBKIT_LOAD_COMMITTED) {
         static_cast<PageWindow*>(data)->listeners.clear();
+        static_cast<PageWindow*>(data)->subscribed.clear();
+    }
     if (event == WEBKIT_LOAD_FINISHED)
         g_debug("page loaded: %s", webkit_web_view_get_uri(view));
 }
@@ -217,13 +239,18 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
         GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(page->view, &clear);
     }
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(page->view));
     gtk_widget_show(GTK_WIDGET(page->view));
+    if (o.resizable && !o.decorations)
+        gtk_container_add(GTK_CONTAINER(window), with_resize_edges(GTK_WIDGET(page->view)));
+    else
+        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(page->view));
 
     auto* raw = page.get();
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus_in), raw);
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus_out), raw);
+    g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), raw);
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), raw);
+    g_signal_connect(page->view, "button-press-event", G_CALLBACK(on_view_press), raw);
     g_signal_connect(page->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
     g_signal_connect(page->view, "load-changed", G_CALLBACK(on_load_changed), raw);
     m_windows.emplace(o.label, std::move(page));
@@ -234,6 +261,23 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     else
         gtk_widget_realize(widget);
     return {};
+}
+
+gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* page = static_cast<PageWindow*>(data);
+    if (!page->options.hide_on_close)
+        return FALSE;
+    page->owner->hide(*page);
+    return TRUE;
+}
+
+void PageWindows::hide(PageWindow& page) {
+    gtk_widget_hide(GTK_WIDGET(page.window));
+    // Without a compositing manager the windows below get the uncovered area back as an exposure; a
+    // web view may answer that only with its next frame, so have them all drawn again now.
+    for (auto& [label, other] : m_windows)
+        if (other.get() != &page && gtk_widget_get_visible(GTK_WIDGET(other->window)))
+            gtk_widget_queue_draw(GTK_WIDGET(other->window));
 }
 
 void PageWindows::on_destroy(GtkWidget*, gpointer data) {
@@ -284,7 +328,7 @@ Result<void> PageWindows::show_window(const std::string& label) {
 
 Result<void> PageWindows::hide_window(const std::string& label) {
     return on_window(label, [&](PageWindow& page) -> Result<void> {
-        gtk_widget_hide(GTK_WIDGET(page.window));
+        hide(page);
         return {};
     });
 }
@@ -376,11 +420,14 @@ Result<void> PageWindows::emit_event(const std::string& name, const nlohmann::js
         nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
         payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return run_on_main(*m_main, [&]() -> Result<void> {
+        auto now = EventBacklog::Clock::now();
         for (auto& [label, page] : m_windows) {
             bool listens = std::any_of(page->listeners.begin(), page->listeners.end(),
                                        [&](const auto& listener) { return listener.second == name; });
             if (listens)
                 evaluate_script(page->view, script);
+            else if (!page->subscribed.contains(name))
+                page->backlog.hold(name, script, now); // a page that unsubscribed wants no more
         }
         return {};
     });
@@ -391,6 +438,10 @@ Result<void> PageWindows::add_listener(const std::string& label, const std::stri
     if (!page)
         return page.error();
     (*page)->listeners[id] = event;
+    // What came before the page listened runs now, ahead of the reply that tells the page it listens.
+    if ((*page)->subscribed.insert(event).second)
+        for (const auto& dispatch : (*page)->backlog.release(event, EventBacklog::Clock::now()))
+            evaluate_script((*page)->view, dispatch);
     return {};
 }
 
@@ -408,12 +459,8 @@ Result<void> PageWindows::start_dragging(const std::string& label) {
     auto page = require(label);
     if (!page)
         return page.error();
-    GdkDevice* pointer = pointer_device();
-    if (!pointer)
-        return make_error("the display has no pointer");
-    int x = 0, y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    gtk_window_begin_move_drag((*page)->window, 1, x, y, GDK_CURRENT_TIME);
+    gtk_window_begin_move_drag((*page)->window, GDK_BUTTON_PRIMARY, (*page)->press_x, (*page)->press_y,
+                               GDK_CURRENT_TIME);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include "context.h"
+#include "shell/event_backlog.h"
 #include "shell/events.h"
 #include "shell/gtk/gobject_holders.h"
 #include "shell/main_thread.h"
@@ -64,6 +65,9 @@ class PageWindows : public Windows, public Events {
     WebKitWebView* automation_web_view();
     bool skips_taskbar(const WindowOptions& options) const;
 
+    void hide(PageWindow& page);
+
+    static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
     static void on_destroy(GtkWidget* widget, gpointer data);
 
     std::shared_ptr<MainThread> m_main;
