@@ -1,5 +1,7 @@
 #include "shell/gtk/compat.h"
 
+#include <memory>
+
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -9,6 +11,28 @@ namespace wordlark::gtk {
 void evaluate_script(WebKitWebView* view, const std::string& script) {
     webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
+}
+
+void after_two_frames(WebKitWebView* view, GCancellable* cancel, std::function<void()> done) {
+    static constexpr const char* kTwoFrames =
+        "return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));";
+    auto* callback = new std::function<void()>(std::move(done));
+    webkit_web_view_call_async_javascript_function(
+        view, kTwoFrames, -1, nullptr, nullptr, nullptr, cancel,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                                    result, &error);
+            if (value)
+                g_object_unref(value);
+            bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+            if (error)
+                g_error_free(error); // dropped: a page that cannot answer is drawn as it is
+            if (!cancelled)
+                (*done)();
+        },
+        callback);
 }
 
 guint32 fresh_user_time(GtkWindow* window) {
@@ -70,6 +94,38 @@ bool input_focus_within(GtkWindow* window) {
 #else
     (void)window;
     return false;
+#endif
+}
+
+void set_server_background(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+    GtkWidget* widget = GTK_WIDGET(window);
+    GdkWindow* gdk_window = gtk_widget_get_window(widget);
+    if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window))
+        return;
+    GdkVisual* visual = gtk_widget_get_visual(widget);
+    unsigned long pixel = 0; // on an RGBA visual: transparent
+    if (gdk_visual_get_depth(visual) <= 24) {
+        GdkRGBA* colour = nullptr;
+        GtkStyleContext* style = gtk_widget_get_style_context(widget);
+        gtk_style_context_get(style, gtk_style_context_get_state(style), GTK_STYLE_PROPERTY_BACKGROUND_COLOR,
+                              &colour, nullptr);
+        if (!colour)
+            return;
+        auto channel = [&](void (*details)(GdkVisual*, guint32*, gint*, gint*), double value) {
+            guint32 mask = 0;
+            int shift = 0, precision = 0;
+            details(visual, &mask, &shift, &precision);
+            return (static_cast<unsigned long>(value * ((1u << precision) - 1) + 0.5) << shift) & mask;
+        };
+        pixel = channel(gdk_visual_get_red_pixel_details, colour->red) |
+                channel(gdk_visual_get_green_pixel_details, colour->green) |
+                channel(gdk_visual_get_blue_pixel_details, colour->blue);
+        gdk_rgba_free(colour);
+    }
+    XSetWindowBackground(GDK_WINDOW_XDISPLAY(gdk_window), GDK_WINDOW_XID(gdk_window), pixel);
+#else
+    (void)window;
 #endif
 }
 

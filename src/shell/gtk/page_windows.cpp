@@ -30,6 +30,11 @@ struct PageWindows::PageWindow {
     std::set<std::string> subscribed;           // every event name the page now loaded has listened to
     EventBacklog backlog;                       // events sent before the page listened to their name
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
+    // Set while the view holds no frame rendered since the window was last mapped: what it holds is
+    // from before it was hidden (or nothing, before the first show), and is not drawn.
+    bool stale_frame = true;
+    GObjectRef<GCancellable> frame_wait;
+    guint frame_bound = 0; // a timeout that draws the view all the same should the page never render
     std::function<void(WindowEvent)> watcher;
 };
 
@@ -109,7 +114,54 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
         g_debug("page loaded: %s", webkit_web_view_get_uri(view));
 }
 
+constexpr guint kFreshFrameBoundMs = 1000;
+
+void draw_fresh(PageWindow& page) {
+    page.stale_frame = false;
+    if (page.frame_bound)
+        g_source_remove(page.frame_bound);
+    page.frame_bound = 0;
+    gtk_widget_queue_draw(GTK_WIDGET(page.view));
+}
+
+gboolean on_view_draw(GtkWidget*, cairo_t*, gpointer data) {
+    return static_cast<PageWindow*>(data)->stale_frame ? TRUE : FALSE;
+}
+
+void on_unmap(GtkWidget*, gpointer data) {
+    auto* page = static_cast<PageWindow*>(data);
+    page->stale_frame = true;
+    if (page->frame_wait)
+        g_cancellable_cancel(page->frame_wait.get());
+    if (page->frame_bound)
+        g_source_remove(page->frame_bound);
+    page->frame_bound = 0;
+}
+
+// A web view renders nothing while its window is unmapped, so on the next map it would first draw the
+// frame it held when it was hidden. Until the page has rendered twice since the map, only the window's
+// background shows.
+void on_map(GtkWidget*, gpointer data) {
+    auto* page = static_cast<PageWindow*>(data);
+    if (!page->stale_frame)
+        return;
+    page->frame_wait = GObjectRef<GCancellable>::adopt(g_cancellable_new());
+    after_two_frames(page->view, page->frame_wait.get(), [page] { draw_fresh(*page); });
+    if (!page->frame_bound)
+        page->frame_bound = g_timeout_add(
+            kFreshFrameBoundMs,
+            [](gpointer data) -> gboolean {
+                auto* page = static_cast<PageWindow*>(data);
+                page->frame_bound = 0;
+                draw_fresh(*page);
+                return G_SOURCE_REMOVE;
+            },
+            page);
+}
+
 void on_realize_without_shadow(GtkWidget* widget, gpointer) { set_no_shadow_hint(GTK_WINDOW(widget)); }
+
+void on_realize(GtkWidget* widget, gpointer) { set_server_background(GTK_WINDOW(widget)); }
 
 GObjectRef<GdkPixbuf> icon_pixbuf(const std::optional<RgbaImage>& image) {
     if (!image || image->width <= 0 || image->height <= 0 ||
@@ -195,8 +247,11 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     if (m_icon)
         gtk_window_set_icon(window, m_icon.get());
     gtk_window_set_decorated(window, o.decorations);
-    if (o.transparent) {
-        if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+    // Without a compositing manager nothing blends a window with what lies below: the transparent parts
+    // of an RGBA window would show black. Such a window keeps the ordinary visual and its background.
+    GdkScreen* screen = gtk_widget_get_screen(widget);
+    if (o.transparent && gdk_screen_is_composited(screen)) {
+        if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen))
             gtk_widget_set_visual(widget, visual);
         gtk_widget_set_app_paintable(widget, TRUE);
     }
@@ -251,6 +306,10 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), raw);
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), raw);
     g_signal_connect(page->view, "button-press-event", G_CALLBACK(on_view_press), raw);
+    g_signal_connect(page->view, "draw", G_CALLBACK(on_view_draw), raw);
+    g_signal_connect(widget, "realize", G_CALLBACK(on_realize), nullptr);
+    g_signal_connect(widget, "map", G_CALLBACK(on_map), raw);
+    g_signal_connect(widget, "unmap", G_CALLBACK(on_unmap), raw);
     g_signal_connect(page->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
     g_signal_connect(page->view, "load-changed", G_CALLBACK(on_load_changed), raw);
     m_windows.emplace(o.label, std::move(page));
@@ -285,6 +344,10 @@ void PageWindows::on_destroy(GtkWidget*, gpointer data) {
     auto* self = page->owner;
     g_signal_handlers_disconnect_by_data(page->window, page);
     g_signal_handlers_disconnect_by_data(page->view, page);
+    if (page->frame_wait)
+        g_cancellable_cancel(page->frame_wait.get());
+    if (page->frame_bound)
+        g_source_remove(page->frame_bound);
     auto watcher = std::move(page->watcher);
     self->m_windows.erase(page->label); // page is gone from here on
     if (watcher)

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Every showing of the floating popup paints only the new content, frame by frame from the map on, with
+the real hotkey: the first show after start-up and a reopen over another selection hold no frame that is
+mostly black, and a reopen holds no frame of what the popup showed before."""
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from popup_window import (BINARY, BUILD, HOTKEY, REVEALED, popup_window, start_client,  # noqa: E402
+                          wait_until, xdotool)
+from screen_frames import frames_for, grab  # noqa: E402
+from webdriver import Driver, program_environment  # noqa: E402
+
+ARTEFACTS = os.path.join(BUILD, "test-artefacts")
+BEFORE = "Words of the earlier showing that must not come back. " * 8
+AFTER = "Short."
+SHOW_SECONDS = 1.0  # frames are taken this long after each press: the map, the two frames, the fade
+
+failures = []
+
+
+def check(what, got, expected):
+    if got != expected:
+        failures.append(what)
+        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
+    else:
+        print(f"ok   {what}", flush=True)
+
+
+def floating_window():
+    """The floating window's id, mapped or not (it exists hidden from start-up on): the one of that name
+    with the popup's size, not the toolkit's hidden group leader."""
+    found = subprocess.run(["xdotool", "search", "--name", "^Wordlark$"], capture_output=True, text=True,
+                           timeout=10).stdout.split()
+    for window in map(int, found):
+        size = subprocess.run(["xdotool", "getwindowgeometry", str(window)], capture_output=True, text=True,
+                              timeout=10).stdout
+        if "Geometry: 360x420" in size:
+            return window
+    return None
+
+
+def press_and_take_frames(driver, client_xid, window, tries=1):
+    """The frames of one showing, from the hotkey on; a press that shows nothing (before the program has
+    grabbed the hotkey) is repeated."""
+    for _ in range(tries):
+        xdotool("windowactivate", "--sync", client_xid)
+        subprocess.Popen(["xdotool", "key", HOTKEY])
+        frames = frames_for(window, SHOW_SECONDS)
+        if frames:
+            driver.wait_for(REVEALED)
+            return frames
+    raise TimeoutError("the hotkey never showed the popup")
+
+
+def keep(frames, name):
+    os.makedirs(ARTEFACTS, exist_ok=True)
+    for i, frame in enumerate(frames):
+        frame.save(os.path.join(ARTEFACTS, f"{name}-{i:03d}.png"))
+
+
+def hide(client_xid):
+    xdotool("windowactivate", "--sync", client_xid)
+    wait_until(lambda: popup_window() is None, "the popup hides")
+
+
+def main():
+    env, home = program_environment()
+    env["NO_AT_BRIDGE"] = "1"
+    clients = []
+    try:
+        first, first_xid = start_client(env, BEFORE)
+        clients.append(first)
+        with Driver(BINARY, env=env) as driver:
+            driver.wait_for("return document.readyState === 'complete'")
+            window = wait_until(floating_window, "the hidden floating window exists")
+            frames = press_and_take_frames(driver, first_xid, window, tries=10)
+            black = [i for i, frame in enumerate(frames) if frame.mostly_black()]
+            if black:
+                keep(frames, "first-show")
+            check(f"first show after start: no mostly black frame among {len(frames)}", black, [])
+            earlier = grab(window)
+            hide(first_xid)
+
+            second, second_xid = start_client(env, AFTER, wm_class="Notes")
+            clients.append(second)
+            frames = press_and_take_frames(driver, second_xid, window)
+            final = frames[-1]
+            black = [i for i, frame in enumerate(frames) if frame.mostly_black()]
+            stale = [i for i, frame in enumerate(frames) if frame.holds_ink_of(earlier, final)]
+            if black or stale:
+                keep(frames, "reopen")
+            check(f"reopen: no mostly black frame among {len(frames)}", black, [])
+            check(f"reopen: no frame of the earlier showing among {len(frames)}", stale, [])
+            hide(second_xid)
+    finally:
+        for client in clients:
+            client.kill()
+            client.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} failure(s)")
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
