@@ -13,12 +13,16 @@ void evaluate_script(WebKitWebView* view, const std::string& script) {
                                         nullptr, nullptr, nullptr, nullptr);
 }
 
-void after_two_frames(WebKitWebView* view, GCancellable* cancel, std::function<void()> done) {
-    static constexpr const char* kTwoFrames =
-        "return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));";
+void after_frames(WebKitWebView* view, int frames, GCancellable* cancel, std::function<void()> done) {
+    static constexpr const char* kFrames = "return new Promise((r) => { const next = (n) => n > 0 ? "
+                                           "requestAnimationFrame(() => next(n - 1)) : r(true);"
+                                           " next(frames); });";
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "frames", "i", frames);
     auto* callback = new std::function<void()>(std::move(done));
     webkit_web_view_call_async_javascript_function(
-        view, kTwoFrames, -1, nullptr, nullptr, nullptr, cancel,
+        view, kFrames, -1, g_variant_dict_end(&arguments), nullptr, nullptr, cancel,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
             GError* error = nullptr;
@@ -97,6 +101,19 @@ bool input_focus_within(GtkWindow* window) {
 #endif
 }
 
+GdkRGBA style_background(GtkWidget* widget) {
+    GdkRGBA* colour = nullptr;
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    gtk_style_context_get(style, gtk_style_context_get_state(style), GTK_STYLE_PROPERTY_BACKGROUND_COLOR,
+                          &colour, nullptr);
+    GdkRGBA result{1, 1, 1, 1};
+    if (colour) {
+        result = *colour;
+        gdk_rgba_free(colour);
+    }
+    return result;
+}
+
 void set_server_background(GtkWindow* window) {
 #ifdef GDK_WINDOWING_X11
     GtkWidget* widget = GTK_WIDGET(window);
@@ -106,22 +123,16 @@ void set_server_background(GtkWindow* window) {
     GdkVisual* visual = gtk_widget_get_visual(widget);
     unsigned long pixel = 0; // on an RGBA visual: transparent
     if (gdk_visual_get_depth(visual) <= 24) {
-        GdkRGBA* colour = nullptr;
-        GtkStyleContext* style = gtk_widget_get_style_context(widget);
-        gtk_style_context_get(style, gtk_style_context_get_state(style), GTK_STYLE_PROPERTY_BACKGROUND_COLOR,
-                              &colour, nullptr);
-        if (!colour)
-            return;
+        GdkRGBA colour = style_background(widget);
         auto channel = [&](void (*details)(GdkVisual*, guint32*, gint*, gint*), double value) {
             guint32 mask = 0;
             int shift = 0, precision = 0;
             details(visual, &mask, &shift, &precision);
             return (static_cast<unsigned long>(value * ((1u << precision) - 1) + 0.5) << shift) & mask;
         };
-        pixel = channel(gdk_visual_get_red_pixel_details, colour->red) |
-                channel(gdk_visual_get_green_pixel_details, colour->green) |
-                channel(gdk_visual_get_blue_pixel_details, colour->blue);
-        gdk_rgba_free(colour);
+        pixel = channel(gdk_visual_get_red_pixel_details, colour.red) |
+                channel(gdk_visual_get_green_pixel_details, colour.green) |
+                channel(gdk_visual_get_blue_pixel_details, colour.blue);
     }
     XSetWindowBackground(GDK_WINDOW_XDISPLAY(gdk_window), GDK_WINDOW_XID(gdk_window), pixel);
 #else

@@ -16,9 +16,9 @@ namespace wordlark::gtk {
 // Runs a script in the page's main world; its result and errors are not wanted.
 void evaluate_script(WebKitWebView* view, const std::string& script);
 
-// Calls `done` on the main thread once the page has rendered two frames from now (or could not), unless
-// `cancel` is cancelled first.
-void after_two_frames(WebKitWebView* view, GCancellable* cancel, std::function<void()> done);
+// Calls `done` on the main thread once the page has rendered `frames` frames from now (or could not),
+// unless `cancel` is cancelled first.
+void after_frames(WebKitWebView* view, int frames, GCancellable* cancel, std::function<void()> done);
 
 // A user-time stamp that window managers accept for raising a window the user did not just click.
 guint32 fresh_user_time(GtkWindow* window);
@@ -30,6 +30,9 @@ void set_no_shadow_hint(GtkWindow* window);
 // grab takes the keyboard and so sends the window a focus-out, yet the focus stays where it was (X11; on
 // other back ends always false).
 bool input_focus_within(GtkWindow* window);
+
+// The background colour the widget's style gives it.
+GdkRGBA style_background(GtkWidget* widget);
 
 // Has the display server fill the window with its style's background colour (fully transparent on an
 // RGBA visual) the moment it is mapped, before the toolkit draws the first frame (X11 only).

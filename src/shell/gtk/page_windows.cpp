@@ -115,6 +115,9 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 }
 
 constexpr guint kFreshFrameBoundMs = 1000;
+// The first frames after a map may still be put together from what the page held before; by the fourth
+// the page's current state is on screen.
+constexpr int kFramesToFresh = 4;
 
 void draw_fresh(PageWindow& page) {
     page.stale_frame = false;
@@ -124,8 +127,22 @@ void draw_fresh(PageWindow& page) {
     gtk_widget_queue_draw(GTK_WIDGET(page.view));
 }
 
-gboolean on_view_draw(GtkWidget*, cairo_t*, gpointer data) {
-    return static_cast<PageWindow*>(data)->stale_frame ? TRUE : FALSE;
+// The view draws first, so that the web process sees its frame taken and renders the next; while the
+// frame is stale, the window's background covers it.
+gboolean on_view_drawn(GtkWidget* view, cairo_t* cr, gpointer data) {
+    if (!static_cast<PageWindow*>(data)->stale_frame)
+        return FALSE;
+    GtkWidget* window = gtk_widget_get_toplevel(view);
+    int width = gtk_widget_get_allocated_width(view), height = gtk_widget_get_allocated_height(view);
+    if (gtk_widget_get_app_paintable(window)) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    } else {
+        gtk_render_background(gtk_widget_get_style_context(window), cr, 0, 0, width, height);
+    }
+    return FALSE;
 }
 
 void on_unmap(GtkWidget*, gpointer data) {
@@ -139,14 +156,14 @@ void on_unmap(GtkWidget*, gpointer data) {
 }
 
 // A web view renders nothing while its window is unmapped, so on the next map it would first draw the
-// frame it held when it was hidden. Until the page has rendered twice since the map, only the window's
+// frame it held when it was hidden. Until the page has rendered a few frames since the map, only the window's
 // background shows.
 void on_map(GtkWidget*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
     if (!page->stale_frame)
         return;
     page->frame_wait = GObjectRef<GCancellable>::adopt(g_cancellable_new());
-    after_two_frames(page->view, page->frame_wait.get(), [page] { draw_fresh(*page); });
+    after_frames(page->view, kFramesToFresh, page->frame_wait.get(), [page] { draw_fresh(*page); });
     if (!page->frame_bound)
         page->frame_bound = g_timeout_add(
             kFreshFrameBoundMs,
@@ -180,6 +197,7 @@ PageWindows::PageWindows(std::shared_ptr<MainThread> main, std::shared_ptr<const
                          bool automation)
     : m_main(std::move(main)), m_app_context(std::move(context)), m_automation(automation) {
     m_web_context = make_web_context(*m_app_context, automation, [this] { return automation_web_view(); });
+    m_web_settings = make_web_settings();
     m_icon = icon_pixbuf(m_app_context->default_window_icon);
 }
 
@@ -287,12 +305,18 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
         m_main, [this](WebKitUserContentManager* source, const std::string& text, PageReply reply) {
             on_page_message(source, text, std::move(reply));
         });
-    page->view = WEBKIT_WEB_VIEW(g_object_new(
-        WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "user-content-manager", page->content.get(),
-        "is-controlled-by-automation", m_automation ? TRUE : FALSE, nullptr));
+    // A view related to one that exists shares its web process: a second window costs a page, not a
+    // process. Each keeps its own content manager, so its own bridge and the check of who calls.
+    WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->view;
+    page->view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "related-view", related,
+                     "settings", m_web_settings.get(), "user-content-manager", page->content.get(),
+                     "is-controlled-by-automation", m_automation ? TRUE : FALSE, nullptr));
     if (o.transparent) {
+        // What the page leaves transparent shows the window's background where no compositor blends.
         GdkRGBA clear{0, 0, 0, 0};
-        webkit_web_view_set_background_color(page->view, &clear);
+        GdkRGBA background = gtk_widget_get_app_paintable(widget) ? clear : style_background(widget);
+        webkit_web_view_set_background_color(page->view, &background);
     }
     gtk_widget_show(GTK_WIDGET(page->view));
     if (o.resizable && !o.decorations)
@@ -306,7 +330,7 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), raw);
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), raw);
     g_signal_connect(page->view, "button-press-event", G_CALLBACK(on_view_press), raw);
-    g_signal_connect(page->view, "draw", G_CALLBACK(on_view_draw), raw);
+    g_signal_connect_after(page->view, "draw", G_CALLBACK(on_view_drawn), raw);
     g_signal_connect(widget, "realize", G_CALLBACK(on_realize), nullptr);
     g_signal_connect(widget, "map", G_CALLBACK(on_map), raw);
     g_signal_connect(widget, "unmap", G_CALLBACK(on_unmap), raw);

@@ -75,6 +75,7 @@ class PageWindows : public Windows, public Events {
     bool m_automation;
     std::shared_ptr<const PageMessages> m_router;
     GObjectRef<WebKitWebContext> m_web_context;
+    GObjectRef<WebKitSettings> m_web_settings;
     GObjectRef<GdkPixbuf> m_icon;
     ActivationPolicy m_policy = ActivationPolicy::Regular;
     std::map<std::string, std::unique_ptr<PageWindow>> m_windows; // main thread only
