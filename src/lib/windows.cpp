@@ -21,7 +21,8 @@ WindowOptions floating_window_options() {
             .resizable = true,
             .shadow = true,
             .skip_taskbar = true,
-            .hide_on_close = true};
+            .hide_on_close = true,
+            .corner_radius = 12}; // the popup page's rounded-xl
 }
 
 WindowOptions settings_window_options() {

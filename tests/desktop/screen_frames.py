@@ -1,5 +1,6 @@
 """Frames of a window as the X server holds them, taken as fast as the server gives them, and the two
-looks the reveal tests ask about: mostly black, and holding what an earlier frame showed."""
+looks the reveal tests ask about: mostly black, and holding what an earlier frame showed. Also what the
+screen shows in a rectangle, and whether a compositing manager runs."""
 import ctypes
 import functools
 import time
@@ -33,6 +34,22 @@ IS_VIEWABLE = 2
 STEP = 4  # the looks are judged on every fourth pixel of every fourth row
 
 
+_x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_x11.XInternAtom.restype = ctypes.c_ulong
+_x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x11.XGetSelectionOwner.restype = ctypes.c_ulong
+
+
+def compositor_running():
+    """True while a compositing manager owns the screen's compositing selection."""
+    return _x11.XGetSelectionOwner(_display, _x11.XInternAtom(_display, b"_NET_WM_CM_S0", 0)) != 0
+
+
+def screen_area(x, y, width, height):
+    """What the screen shows in that rectangle, as one frame."""
+    return Frame(Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), x, y, width, height))
+
+
 def viewable(window):
     attributes = _Attributes()
     return bool(_x11.XGetWindowAttributes(_display, window, ctypes.byref(attributes))) and \
@@ -49,6 +66,11 @@ class Frame:
         data, channels, stride = pixbuf.get_pixels(), pixbuf.get_n_channels(), pixbuf.get_rowstride()
         return [tuple(data[y * stride + x * channels:y * stride + x * channels + 3])
                 for y in range(0, pixbuf.get_height(), STEP) for x in range(0, pixbuf.get_width(), STEP)]
+
+    def pixel(self, x, y):
+        pixbuf = self.pixbuf
+        at = y * pixbuf.get_rowstride() + x * pixbuf.get_n_channels()
+        return tuple(pixbuf.get_pixels()[at:at + 3])
 
     def save(self, path):
         self.pixbuf.savev(path, "png", [], [])

@@ -13,6 +13,7 @@
 #include "shell/gtk/resize_edges.h"
 #include "shell/gtk/script_interface.h"
 #include "shell/gtk/web_context.h"
+#include "shell/gtk/window_shape.h"
 
 namespace wordlark::gtk {
 
@@ -267,11 +268,14 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     gtk_window_set_decorated(window, o.decorations);
     // Without a compositing manager nothing blends a window with what lies below: the transparent parts
     // of an RGBA window would show black. Such a window keeps the ordinary visual and its background.
+    // Its corners are cut out of the window instead.
     GdkScreen* screen = gtk_widget_get_screen(widget);
     if (o.transparent && gdk_screen_is_composited(screen)) {
         if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen))
             gtk_widget_set_visual(widget, visual);
         gtk_widget_set_app_paintable(widget, TRUE);
+    } else if (o.transparent && o.corner_radius > 0) {
+        keep_rounded_shape(window, o.corner_radius);
     }
     gtk_window_set_keep_above(window, o.always_on_top);
     gtk_window_set_resizable(window, o.resizable);
