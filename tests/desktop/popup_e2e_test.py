@@ -6,19 +6,17 @@ import http.server
 import json
 import os
 import shutil
-import subprocess
 import sys
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from popup_window import press_hotkey_until_revealed, start_client  # noqa: E402
+from screen_frames import save_shown_window  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 BINARY = os.path.join(BUILD, "wordlark")
-CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
-HOTKEY = "ctrl+shift+space"
 SELECTED = "Their going to the libary tomorow."
 ANSWER = "Fixed text."
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
@@ -69,48 +67,6 @@ class CompletionHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.05)
-
-
-def active_window():
-    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=10).stdout
-    return int(out) if out.strip().isdigit() else None
-
-
-def start_client(env):
-    """A window whose text field holds SELECTED, selected: it owns PRIMARY and has the focus."""
-    client = subprocess.Popen([CLIENT, "--class", "Writer", "--primary", SELECTED], stdout=subprocess.PIPE,
-                              text=True, env=env)
-    line = client.stdout.readline()
-    xid = json.loads(line)["ready"]
-    wait_until(lambda: active_window() == xid, "the client window has the focus")
-    return client, xid
-
-
-REVEALED = "return document.getElementById('root').classList.contains('floating-ready')"
-
-
-def press_hotkey_until_revealed(driver, client_xid):
-    """The first presses may come before the program has grabbed the hotkey (the last step of its
-    start-up); a press is repeated only while the popup stays hidden, as a second one would hide it."""
-    for _ in range(10):
-        subprocess.run(["xdotool", "windowactivate", "--sync", str(client_xid)], check=True, timeout=10)
-        subprocess.run(["xdotool", "key", HOTKEY], check=True, timeout=10)
-        try:
-            return driver.wait_for(REVEALED, timeout=3)
-        except TimeoutError:
-            continue
-    raise TimeoutError("the hotkey never revealed the popup")
-
-
 # The text in the result view's edit field, once the view is there.
 RESULT_TEXT = """
 const field = document.querySelector('textarea[placeholder="AI result will appear here..."]');
@@ -126,7 +82,7 @@ def main():
                WORDLARK_DEFAULT_OPENAI_KEY="test-key")
     client = None
     try:
-        client, client_xid = start_client(env)
+        client, client_xid = start_client(env, SELECTED)
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             press_hotkey_until_revealed(driver, client_xid)
@@ -145,7 +101,7 @@ def main():
             shown = driver.wait_for(RESULT_TEXT)
             check("the result view shows the server's answer", shown, ANSWER)
             os.makedirs(ARTEFACTS, exist_ok=True)
-            driver.screenshot(os.path.join(ARTEFACTS, "popup_e2e.png"))
+            save_shown_window("^Wordlark$", os.path.join(ARTEFACTS, "popup_e2e.png"))
 
             requests = server.wait_for_requests(1)
             completions = [r for r in requests if r["path"] == "/v1/chat/completions"]

@@ -3,6 +3,7 @@ looks the reveal tests ask about: mostly black, and holding what an earlier fram
 screen shows in a rectangle, and whether a compositing manager runs."""
 import ctypes
 import functools
+import subprocess
 import time
 
 import gi
@@ -100,6 +101,17 @@ def grab(window):
         return None
     pixbuf = Gdk.pixbuf_get_from_window(foreign, 0, 0, foreign.get_width(), foreign.get_height())
     return Frame(pixbuf) if pixbuf is not None else None
+
+
+def save_shown_window(name, path):
+    """Saves what the X server holds of the mapped window whose name matches `name`: the frame as drawn,
+    not as the page would render it again."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
+                           text=True, timeout=10).stdout.split()
+    frame = grab(int(found[0])) if found else None
+    if frame is None:
+        raise RuntimeError(f"no mapped window named {name!r} to save")
+    frame.save(path)
 
 
 def frames_for(window, seconds, interval=0.01):

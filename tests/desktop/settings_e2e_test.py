@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
+from screen_frames import save_shown_window  # noqa: E402
 from webdriver import ELEMENT_KEY, Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
@@ -160,7 +161,7 @@ def main():
             if driver.execute_script("return !arguments[0].disabled", {ELEMENT_KEY: save}):
                 click(driver, save)
             os.makedirs(ARTEFACTS, exist_ok=True)
-            driver.screenshot(os.path.join(ARTEFACTS, "settings_e2e.png"))
+            save_shown_window("^Wordlark Settings$", os.path.join(ARTEFACTS, "settings_e2e.png"))
 
             try:
                 stored = wait_until(lambda: saved_as_wanted(stored_settings(settings_file)) and
