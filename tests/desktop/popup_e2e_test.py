@@ -10,6 +10,7 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
 from popup_window import press_hotkey_until_revealed, start_client  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
@@ -21,15 +22,6 @@ SELECTED = "Their going to the libary tomorow."
 ANSWER = "Fixed text."
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 class CompletionServer(http.server.ThreadingHTTPServer):
@@ -124,11 +116,7 @@ def main():
             client.wait()
         server.shutdown()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

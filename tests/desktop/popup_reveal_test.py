@@ -8,6 +8,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
 from popup_window import (BINARY, BUILD, HOTKEY, REVEALED, popup_window, start_client,  # noqa: E402
                           wait_until, xdotool)
 from screen_frames import frames_for, grab  # noqa: E402
@@ -18,15 +19,6 @@ BEFORE = "Words of the earlier showing that must not come back. " * 8
 AFTER = "Short."
 SHOW_SECONDS = 1.0  # frames are taken this long after each press: the map, the two frames, the fade
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 def floating_window():
@@ -100,11 +92,7 @@ def main():
             client.kill()
             client.wait()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

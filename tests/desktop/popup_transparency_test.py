@@ -9,6 +9,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
 from popup_window import (BINARY, BUILD, geometry, popup_window,  # noqa: E402
                           press_hotkey_until_revealed, start_client, wait_until, xdotool)
 from screen_frames import compositor_running, screen_area  # noqa: E402
@@ -18,15 +19,6 @@ ARTEFACTS = os.path.join(BUILD, "test-artefacts")
 DESKTOP = (255, 0, 255)  # the root's colour; xcompmgr paints its own grey in its place
 INSET = 1  # px from the window's edge: inside its rectangle, outside a 12 px rounded corner
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 def near(colour, wanted, tolerance=24):
@@ -78,11 +70,7 @@ def main():
     finally:
         compositor.terminate()
         compositor.wait()
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
 from popup_window import (BINARY, active_window, drag, geometry, popup_window,  # noqa: E402
                           press_hotkey_until_revealed, start_client, wait_until, xdotool)
 from webdriver import Driver, program_environment  # noqa: E402
@@ -17,15 +18,6 @@ FIRST = "The first selection."
 SECOND = "A second selection, held by another window."
 MIN_SIZE, MAX_SIZE = (300, 400), (800, 1000)
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 def header_point(driver, window):
@@ -62,7 +54,8 @@ def test_resize(driver, client_xid):
     window = press_hotkey_until_revealed(driver, client_xid)
     # (what, the pressed point from the window's corner and size, by, how x, y, width and height change)
     rows = [
-        ("bottom-right corner", lambda w, h: (w - 3, h - 3), (120, 90), lambda d: (0, 0, d[0], d[1])),
+        # Inside the rounding of the window's corner, which lets presses through where it is cut away.
+        ("bottom-right corner", lambda w, h: (w - 6, h - 6), (120, 90), lambda d: (0, 0, d[0], d[1])),
         ("left edge", lambda w, h: (2, h // 2), (-50, 0), lambda d: (d[0], 0, -d[0], 0)),
         ("bottom edge, below the least height", lambda w, h: (w // 2, h - 2), (0, -300),
          lambda d: (0, 0, 0, d[1])),
@@ -122,11 +115,7 @@ def main():
             client.kill()
             client.wait()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
@@ -23,15 +24,6 @@ WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 LABEL = "Pirate Speak"
 PROMPT = "Rewrite the following text the way a pirate would say it: {{text}}"
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 def wait_until(condition, what, timeout=WAIT):
@@ -181,11 +173,7 @@ def main():
         keyring.terminate()
         keyring.wait(timeout=WAIT)
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

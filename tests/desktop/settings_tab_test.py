@@ -8,6 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
 from popup_window import (BINARY, geometry, popup_window, press_hotkey_until_revealed,  # noqa: E402
                           start_client, wait_until, xdotool)
 from webdriver import Driver, program_environment  # noqa: E402
@@ -15,15 +16,6 @@ from webdriver import Driver, program_environment  # noqa: E402
 TEXT = "Some words to act on."
 SELECTED_TAB = "const tab = document.querySelector('[role=tab][aria-selected=true]'); return tab && tab.textContent"
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 def click_popup_button(driver, floating, title):
@@ -94,11 +86,7 @@ def main():
             client.kill()
             client.wait()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":
