@@ -115,29 +115,18 @@ GdkRGBA style_background(GtkWidget* widget) {
 }
 
 void set_server_background(GtkWindow* window) {
-#ifdef GDK_WINDOWING_X11
     GtkWidget* widget = GTK_WIDGET(window);
     GdkWindow* gdk_window = gtk_widget_get_window(widget);
-    if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window))
+    if (!gdk_window)
         return;
-    GdkVisual* visual = gtk_widget_get_visual(widget);
-    unsigned long pixel = 0; // on an RGBA visual: transparent
-    if (gdk_visual_get_depth(visual) <= 24) {
-        GdkRGBA colour = style_background(widget);
-        auto channel = [&](void (*details)(GdkVisual*, guint32*, gint*, gint*), double value) {
-            guint32 mask = 0;
-            int shift = 0, precision = 0;
-            details(visual, &mask, &shift, &precision);
-            return (static_cast<unsigned long>(value * ((1u << precision) - 1) + 0.5) << shift) & mask;
-        };
-        pixel = channel(gdk_visual_get_red_pixel_details, colour.red) |
-                channel(gdk_visual_get_green_pixel_details, colour.green) |
-                channel(gdk_visual_get_blue_pixel_details, colour.blue);
-    }
-    XSetWindowBackground(GDK_WINDOW_XDISPLAY(gdk_window), GDK_WINDOW_XID(gdk_window), pixel);
-#else
-    (void)window;
-#endif
+    GdkRGBA colour{0, 0, 0, 0}; // on an RGBA visual: transparent
+    if (!gtk_widget_get_app_paintable(widget))
+        colour = style_background(widget);
+    // GDK itself puts this colour back after the moments it clears the server's background (moves,
+    // resizes, maps); a background set on the X window alone would not survive them.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(gdk_window, &colour);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 int monitor_scale(GdkMonitor* monitor) {

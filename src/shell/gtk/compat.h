@@ -35,7 +35,7 @@ bool input_focus_within(GtkWindow* window);
 GdkRGBA style_background(GtkWidget* widget);
 
 // Has the display server fill the window with its style's background colour (fully transparent on an
-// RGBA visual) the moment it is mapped, before the toolkit draws the first frame (X11 only).
+// RGBA visual) the moment it is mapped, before the toolkit draws the first frame.
 void set_server_background(GtkWindow* window);
 
 // The scale factor between GDK's logical pixels and the display's physical pixels for a monitor.

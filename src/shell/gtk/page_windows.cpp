@@ -118,7 +118,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 constexpr guint kFreshFrameBoundMs = 1000;
 // The first frames after a map may still be put together from what the page held before; by the fourth
 // the page's current state is on screen.
-constexpr int kFramesToFresh = 4;
+constexpr int kFramesToFresh = 3;
 
 void draw_fresh(PageWindow& page) {
     page.stale_frame = false;
