@@ -116,7 +116,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 }
 
 constexpr guint kFreshFrameBoundMs = 1000;
-// The first frames after a map may still be put together from what the page held before; by the fourth
+// The first frames after a map may still be put together from what the page held before; by the third
 // the page's current state is on screen.
 constexpr int kFramesToFresh = 3;
 
