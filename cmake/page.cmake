@@ -10,7 +10,8 @@ file(GLOB_RECURSE WORDLARK_UI_SOURCES CONFIGURE_DEPENDS
     ${WORDLARK_UI_DIR}/package.json
     ${WORDLARK_UI_DIR}/vite.config.*
     ${WORDLARK_UI_DIR}/tsconfig*.json
-    ${CMAKE_CURRENT_SOURCE_DIR}/config/app.json)
+    ${CMAKE_CURRENT_SOURCE_DIR}/config/app.json
+    ${CMAKE_CURRENT_SOURCE_DIR}/config/hotkey_keys.json)
 
 set(WORDLARK_PAGE_STAMP ${CMAKE_BINARY_DIR}/page.stamp)
 add_custom_command(
@@ -28,6 +29,7 @@ target_link_libraries(embed_context PRIVATE nlohmann_json::nlohmann_json PkgConf
 
 file(GLOB WORDLARK_CONFIG_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/config/*.json
+    ${CMAKE_CURRENT_SOURCE_DIR}/config/*.txt
     ${CMAKE_CURRENT_SOURCE_DIR}/config/capabilities/*.json
     ${CMAKE_CURRENT_SOURCE_DIR}/config/icons/*)
 set(WORDLARK_GENERATED_SOURCES ${WORDLARK_GENERATED_DIR}/embedded_context.cpp)

@@ -28,6 +28,7 @@ struct Facilities {
     std::shared_ptr<Runtime> runtime;
     std::shared_ptr<Processes> processes; // the process shell
     std::shared_ptr<Clipboard> clipboard;
+    std::shared_ptr<Clipboard> primary_selection; // X PRIMARY: what the user selected last
     std::shared_ptr<StoreFacility> store;
     std::shared_ptr<Credentials> credentials;
     std::shared_ptr<Dialogs> dialogs;
@@ -53,6 +54,7 @@ class AppHandle {
     Runtime& runtime() const { return *m_facilities->runtime; }
     Processes& processes() const { return *m_facilities->processes; }
     Clipboard& clipboard() const { return *m_facilities->clipboard; }
+    Clipboard& primary_selection() const { return *m_facilities->primary_selection; }
     StoreFacility& store() const { return *m_facilities->store; }
     Credentials& credentials() const { return *m_facilities->credentials; }
     Dialogs& dialogs() const { return *m_facilities->dialogs; }

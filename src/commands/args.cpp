@@ -29,7 +29,7 @@ std::string unexpected_description(const nlohmann::json& value) {
 }
 
 Error argument_rejection(const IpcCall& call, const std::string& key, const std::string& reason) {
-    return make_error("invalid args `" + key + "` for command `" + call.command + "`: " + reason);
+    return argument_rejection(call.command, key, reason);
 }
 
 namespace {

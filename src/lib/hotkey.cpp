@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "commands/text/hotkey_flow.h"
+#include "commands/utils/debug_log.h"
 #include "lib/windows.h"
 
 namespace wordlark {
@@ -18,6 +19,15 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
     return out;
 }
 
+Result<void> grab_hotkey(const AppHandle& app, const std::string& hotkey) {
+    return app.shortcuts().register_global_shortcut(
+        normalize_hotkey(hotkey), [app](ShortcutState state) { on_hotkey_event(app, state); });
+}
+
+std::string refusal(const std::string& hotkey, const Error& error) {
+    return "cannot register \"" + hotkey + "\" (" + error.message + ")";
+}
+
 } // namespace
 
 std::string normalize_hotkey(std::string hotkey) {
@@ -27,10 +37,28 @@ std::string normalize_hotkey(std::string hotkey) {
 }
 
 Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey) {
-    auto& shortcuts = app.shortcuts();
-    (void)shortcuts.unregister_all(); // dropped: the new registration is tried all the same
-    return shortcuts.register_global_shortcut(normalize_hotkey(hotkey),
-                                              [app](ShortcutState state) { on_hotkey_event(app, state); });
+    auto grabbed = grab_hotkey(app, hotkey);
+    if (!grabbed)
+        write_debug_log(app, "register_hotkey: " + refusal(hotkey, grabbed.error()) +
+                                 ", the previous hotkey stays");
+    return grabbed;
+}
+
+void register_start_hotkey(const AppHandle& app, const std::string& stored) {
+    auto grabbed = grab_hotkey(app, stored);
+    if (grabbed)
+        return;
+    std::string line = "setup_app: " + refusal(stored, grabbed.error());
+    if (normalize_hotkey(stored) == kDefaultHotkey) {
+        write_debug_log(app, line + ", no hotkey");
+        return;
+    }
+    auto fallback = grab_hotkey(app, kDefaultHotkey);
+    if (fallback)
+        write_debug_log(app, line + ", " + kDefaultHotkey + " stands in for it");
+    else
+        write_debug_log(app,
+                        line + ", nor " + kDefaultHotkey + " (" + fallback.error().message + "), no hotkey");
 }
 
 void on_hotkey_event(const AppHandle& app, ShortcutState state) {

@@ -10,9 +10,16 @@ namespace wordlark {
 // "Command" → "Cmd", "Control" → "Ctrl", applied one after the other.
 std::string normalize_hotkey(std::string hotkey);
 
-// Makes `hotkey` the program's one global shortcut; gives the facility's error text on failure, and then
-// the program has no hotkey at all.
+inline constexpr const char* kDefaultHotkey = "CmdOrCtrl+Shift+Space";
+
+// Makes `hotkey` the program's one global shortcut. When the text cannot be registered the hotkey in
+// force before stays in force; the facility's error text is logged in one line and returned.
 Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey);
+
+// The start-up registration of the stored text. When it cannot be registered the default hotkey stands
+// in for it (the stored setting stays as it is), so the program starts with a hotkey; one line in the log
+// tells what failed.
+void register_start_hotkey(const AppHandle& app, const std::string& stored);
 
 // The shortcut's handler: a press starts toggle_floating_window as a task; a release does nothing.
 void on_hotkey_event(const AppHandle& app, ShortcutState state);

@@ -9,8 +9,6 @@ namespace wordlark {
 
 namespace {
 
-constexpr const char* kDefaultHotkey = "CmdOrCtrl+Shift+Space";
-
 // The stored text as it stands (also an empty one); the default for anything else.
 std::string stored_hotkey(const AppHandle& app) {
     auto store = store_load(app, open_settings_store(app));
@@ -39,8 +37,7 @@ Result<void> setup_app(const AppHandle& app) {
     if (auto floating = ensure_floating_window(app); !floating)
         return floating;
 
-    // A refused hotkey leaves the program without one; the stored setting stays as it is.
-    (void)register_hotkey(app, stored_hotkey(app));
+    register_start_hotkey(app, stored_hotkey(app));
     return {};
 }
 

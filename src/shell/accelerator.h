@@ -8,7 +8,8 @@
 namespace wordlark {
 
 // The shortcut facility's accelerator texts, such as "CmdOrCtrl+Shift+Space": modifiers joined by "+",
-// the key last; names are read without regard to case.
+// the key last; names are read without regard to case. The names come from config/hotkey_keys.json,
+// which the page's recorder reads too.
 enum AcceleratorModifier : unsigned {
     kModControl = 1u << 0,
     kModShift = 1u << 1,
@@ -19,7 +20,10 @@ enum AcceleratorModifier : unsigned {
 
 struct Accelerator {
     unsigned modifiers = 0; // AcceleratorModifier bits
-    std::string keysym;     // the key's X keysym name: "space", "a", "F5", "Page_Up", "bracketleft", ...
+    std::string key;        // the key's name in the table: "Space", "A", "1", "Minus", "F5", ...
+    // The XKB name of the key's place on the keyboard ("SPCE", "AC01", "AE01"): hotkeys name physical
+    // keys, as the recorder sees them, so the grab does not depend on the layout's symbols.
+    std::string xkb_key;
 
     bool operator==(const Accelerator&) const = default;
 };

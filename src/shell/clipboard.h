@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ class Clipboard {
     virtual Result<void> clipboard_write_html(const std::string& html, const std::string& alt_text) = 0;
     virtual Result<ClipboardSnapshot> clipboard_snapshot() = 0;
     virtual Result<void> clipboard_restore(const ClipboardSnapshot& snapshot) = 0;
+    // How many times other programs have asked for what this program put here, counted over the run.
+    virtual std::uint64_t clipboard_reads() = 0;
+    // Waits until that count exceeds `reads`; false when it did not within the deadline.
+    virtual bool clipboard_wait_for_read(std::uint64_t reads, std::chrono::milliseconds deadline) = 0;
 };
 
 } // namespace wordlark

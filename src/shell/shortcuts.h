@@ -14,7 +14,9 @@ class Shortcuts {
   public:
     virtual ~Shortcuts() = default;
     virtual Result<void> unregister_all() = 0;
-    // Parses an accelerator such as "CmdOrCtrl+Shift+Space" and grabs it; the error names what failed.
+    // Parses an accelerator such as "CmdOrCtrl+Shift+Space", grabs it and then lets go of the shortcut
+    // registered before, which it replaces. On failure the previous shortcut stays registered and the
+    // error names what failed.
     virtual Result<void> register_global_shortcut(const std::string& accelerator,
                                                   std::function<void(ShortcutState)> handler) = 0;
 };

@@ -4,13 +4,14 @@
 #include <cctype>
 #include <memory>
 #include <poll.h>
-#include <set>
 #include <thread>
 #include <utility>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include "terminal_emulators.h"
 
 namespace sysevents {
 
@@ -70,49 +71,8 @@ bool names_application(const WmClass& wm_class, std::string_view name) {
 }
 
 bool is_terminal(const WmClass& wm_class) {
-    static const std::set<std::string> terminals = {
-        "alacritty",
-        "aterm",
-        "blackbox",
-        "com.mitchellh.ghostty",
-        "cool-retro-term",
-        "deepin-terminal",
-        "eterm",
-        "foot",
-        "footclient",
-        "ghostty",
-        "gnome-terminal",
-        "gnome-terminal-server",
-        "guake",
-        "hyper",
-        "io.elementary.terminal",
-        "kgx",
-        "kitty",
-        "konsole",
-        "lxterminal",
-        "mate-terminal",
-        "org.wezfurlong.wezterm",
-        "qterminal",
-        "roxterm",
-        "rxvt",
-        "sakura",
-        "st",
-        "st-256color",
-        "terminator",
-        "terminix",
-        "terminology",
-        "termite",
-        "tilda",
-        "tilix",
-        "urxvt",
-        "uxterm",
-        "wezterm",
-        "xfce4-terminal",
-        "xterm",
-        "yakuake",
-        "com.gexperts.tilix",
-    };
-    return terminals.count(lower(wm_class.class_name)) > 0 || terminals.count(lower(wm_class.instance)) > 0;
+    return wordlark::is_terminal_emulator(wm_class.class_name) ||
+           wordlark::is_terminal_emulator(wm_class.instance);
 }
 
 std::optional<Desktop> Desktop::open() {
@@ -339,7 +299,10 @@ bool Desktop::press_key(std::string_view key, bool control, bool shift) {
     if (!code_point)
         return false;
     // Latin-1 characters have keysyms equal to their code; the rest of Unicode sits at 0x01000000 + code.
-    KeySym keysym = *code_point < 0x100 ? *code_point : 0x01000000 + *code_point;
+    return press_keysym(*code_point < 0x100 ? *code_point : 0x01000000 + *code_point, control, shift);
+}
+
+bool Desktop::press_keysym(KeySym keysym, bool control, bool shift) {
     KeyCode keycode = XKeysymToKeycode(m_display, keysym);
     if (keycode == 0)
         return false;

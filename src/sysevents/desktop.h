@@ -20,7 +20,7 @@ struct WmClass {
 // Whether the window's WM_CLASS names the application: its class or its instance, in any letter case.
 bool names_application(const WmClass& wm_class, std::string_view name);
 
-// Terminal emulators, where Control+C interrupts the running program and copying is Control+Shift+C.
+// Terminal emulators, where Control+C interrupts the running program: its class or instance is one.
 bool is_terminal(const WmClass& wm_class);
 
 class Desktop {
@@ -56,6 +56,7 @@ class Desktop {
     // Presses and releases the key with the modifiers through XTest; the modifiers the user still holds
     // are released first, so they do not mix in. The key is one character.
     bool press_key(std::string_view key, bool control, bool shift);
+    bool press_keysym(KeySym keysym, bool control, bool shift);
 
   private:
     explicit Desktop(Display* display);

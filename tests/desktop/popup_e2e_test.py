@@ -6,18 +6,21 @@ import http.server
 import json
 import os
 import shutil
+import subprocess
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import press_hotkey_until_revealed, start_client  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 BINARY = os.path.join(BUILD, "wordlark")
+CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
+HOTKEY = "ctrl+shift+space"
 SELECTED = "Their going to the libary tomorow."
 ANSWER = "Fixed text."
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
@@ -59,6 +62,63 @@ class CompletionHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def wait_until(condition, what, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError("waited in vain: " + what)
+        time.sleep(0.05)
+
+
+def active_window():
+    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=10).stdout
+    return int(out) if out.strip().isdigit() else None
+
+
+def start_client(env):
+    """A window whose text field holds SELECTED, selected: it owns PRIMARY and has the focus. Its field's
+    texts, as it reports them, collect in client.texts."""
+    client = subprocess.Popen([CLIENT, "--class", "Writer", "--primary", SELECTED], stdout=subprocess.PIPE,
+                              text=True, env=env)
+    line = client.stdout.readline()
+    xid = json.loads(line)["ready"]
+    client.texts = []
+
+    def collect():
+        for report in client.stdout:
+            text = json.loads(report).get("text")
+            if text is not None:
+                client.texts.append(text)
+
+    threading.Thread(target=collect, daemon=True).start()
+    wait_until(lambda: active_window() == xid, "the client window has the focus")
+    return client, xid
+
+
+def primary_selection():
+    return subprocess.run(["xclip", "-o", "-selection", "primary"], capture_output=True, text=True,
+                          timeout=10).stdout
+
+
+REVEALED = "return document.getElementById('root').classList.contains('floating-ready')"
+
+
+def press_hotkey_until_revealed(driver, client_xid):
+    """The first presses may come before the program has grabbed the hotkey (the last step of its
+    start-up); a press is repeated only while the popup stays hidden, as a second one would hide it."""
+    for _ in range(10):
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(client_xid)], check=True, timeout=10)
+        subprocess.run(["xdotool", "key", HOTKEY], check=True, timeout=10)
+        try:
+            return driver.wait_for(REVEALED, timeout=3)
+        except TimeoutError:
+            continue
+    raise TimeoutError("the hotkey never revealed the popup")
+
+
 # The text in the result view's edit field, once the view is there.
 RESULT_TEXT = """
 const field = document.querySelector('textarea[placeholder="AI result will appear here..."]');
@@ -74,7 +134,7 @@ def main():
                WORDLARK_DEFAULT_OPENAI_KEY="test-key")
     client = None
     try:
-        client, client_xid = start_client(env, SELECTED)
+        client, client_xid = start_client(env)
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             press_hotkey_until_revealed(driver, client_xid)
@@ -94,6 +154,24 @@ def main():
             check("the result view shows the server's answer", shown, ANSWER)
             os.makedirs(ARTEFACTS, exist_ok=True)
             save_shown_window("^Wordlark$", os.path.join(ARTEFACTS, "popup_e2e.png"))
+
+            # Selecting in the result box leaves the text selected in the client; Paste then replaces it.
+            driver.execute_script(
+                "const field = document.querySelector('textarea[placeholder=\"AI result will appear here...\"]');"
+                "field.focus(); field.setSelectionRange(0, 5);")
+            check("the result box holds a selection",
+                  driver.execute_script("return document.activeElement.selectionEnd"), 5)
+            held = []
+            for _ in range(10):  # room for the web view to claim PRIMARY, if it were to
+                held.append(primary_selection())
+                time.sleep(0.1)
+            check("the client keeps PRIMARY while the popup is up", set(held), {SELECTED})
+            paste = [b for b in driver.find_elements("button") if "Paste" in driver.element_text(b)]
+            check("the result view offers Paste", len(paste), 1)
+            if paste:
+                driver.click(paste[0])
+                wait_until(lambda: ANSWER in "".join(client.texts), "the paste to reach the client")
+                check("the paste replaced the selected text", client.texts[-1], ANSWER)
 
             requests = server.wait_for_requests(1)
             completions = [r for r in requests if r["path"] == "/v1/chat/completions"]

@@ -5,13 +5,10 @@
 //   {"text": TEXT}            the field's contents after every change
 //   {"copied": true}          after it answered a copy key
 //
-// usage: select_client --class NAME [--primary TEXT] [--copy TEXT] [--copy-image] [--terminal]
-//                      [--hang-clipboard]
+// usage: select_client --class NAME [--primary TEXT] [--copy TEXT] [--copy-image] [--hang-clipboard]
 //   --primary TEXT   the field holds TEXT, selected, so the application owns PRIMARY
 //   --copy TEXT      keeps its selection to itself (no PRIMARY) and puts TEXT on CLIPBOARD on the copy key
 //   --copy-image     the copy key puts a picture on CLIPBOARD instead of text
-//   --terminal       copy and paste keys are Control+Shift+C/V, as in a terminal; a plain Control+C/V is
-//                    only reported, as the interrupt a terminal would send
 //   --hang-clipboard takes CLIPBOARD and never answers a request for it
 #include <cstring>
 #include <iostream>
@@ -29,7 +26,6 @@ struct Options {
     std::optional<std::string> primary;
     std::optional<std::string> copy;
     bool copy_image = false;
-    bool terminal = false;
     bool hang_clipboard = false;
 };
 
@@ -83,18 +79,6 @@ void copy_selection() {
     report("{\"copied\": true}");
 }
 
-void paste_into_field() {
-    gtk_clipboard_request_text(
-        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
-        [](GtkClipboard*, const gchar* text, gpointer) {
-            if (text) {
-                int position = gtk_editable_get_position(GTK_EDITABLE(entry));
-                gtk_editable_insert_text(GTK_EDITABLE(entry), text, -1, &position);
-            }
-        },
-        nullptr);
-}
-
 gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer) {
     bool ctrl = event->state & GDK_CONTROL_MASK;
     bool shift = event->state & GDK_SHIFT_MASK;
@@ -104,15 +88,6 @@ gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer) {
     guint key = gdk_keyval_to_lower(event->keyval);
     if (!ctrl || (key != GDK_KEY_c && key != GDK_KEY_v))
         return FALSE;
-    if (options.terminal) {
-        if (!shift)
-            return TRUE; // a terminal would interrupt its program here
-        if (key == GDK_KEY_c && (options.copy || options.copy_image))
-            copy_selection();
-        if (key == GDK_KEY_v)
-            paste_into_field();
-        return TRUE;
-    }
     if (shift)
         return FALSE;
     if (key == GDK_KEY_c && (options.copy || options.copy_image)) {
@@ -153,8 +128,6 @@ int main(int argc, char** argv) {
             options.copy = value();
         else if (arg == "--copy-image")
             options.copy_image = true;
-        else if (arg == "--terminal")
-            options.terminal = true;
         else if (arg == "--hang-clipboard")
             options.hang_clipboard = true;
     }

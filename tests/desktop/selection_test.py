@@ -279,45 +279,93 @@ def test_copy_road_restores_a_picture_in_every_form(driver, clients):
     holder.wait(timeout=5)
 
 
-def test_terminals_get_control_shift(driver, clients):
-    terminal = clients(Client("kitty", "--copy", "term words", "--terminal"))
-    assert_equal(driver.capture("kitty"), "term words", "captured")
-    assert_equal(terminal.keys(), [("c", True, True)], "copy keys")
-    clients(Client("Other"))
-    assert_equal(driver.command("paste_text", text="into terminal"), {"success": True}, "paste")
-    terminal.wait_for_text("into terminal")
-    assert_equal(terminal.keys()[-1], ("v", True, True), "paste keys")
+class Terminal:
+    """A real terminal emulator as it ships, running `cat > out` in the foreground: the program that a
+    stray Control+C would interrupt, and the line a paste lands in."""
 
+    # (WM_CLASS class, the command line up to the program it runs)
+    KINDS = [
+        ("XTerm", ["xterm", "-geometry", "60x10+0+0", "-e"]),
+        ("Xfce4-terminal", ["xfce4-terminal", "--disable-server", "--hide-menubar", "--hide-toolbar",
+                            "--hide-scrollbar", "--geometry", "60x10+0+0", "-x"]),
+    ]
 
-def test_xterm_selection_and_paste(driver, clients):
-    if not shutil.which("xterm"):
-        print("  (no xterm here; skipped)")
-        return
-    with tempfile.TemporaryDirectory() as folder:
-        out = os.path.join(folder, "out")
-        xterm = subprocess.Popen(
-            ["xterm", "-geometry", "60x10+0+0", "-xrm", "*VT100.translations: #override "
-             "Ctrl Shift <Key>V: insert-selection(CLIPBOARD)",
-             "-e", "sh", "-c", f"printf 'hello world\\n'; cat > {out}"],
-            env=ENV,
-        )
+    def __init__(self, wm_class, command, folder):
+        self.wm_class = wm_class
+        self.out = os.path.join(folder, "out")
+        pid_file = os.path.join(folder, "pid")
+        self.process = subprocess.Popen(
+            [*command, "sh", "-c", f"echo $$ > {pid_file}; printf 'hello world\\n'; exec cat > {self.out}"],
+            env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self._window() is not None, wm_class + " window")
+        self.xid = self._window()
+        wait_until(lambda: os.path.exists(pid_file) and open(pid_file).read().strip(), "the program to start")
+        self.pid = int(open(pid_file).read())
+
+    def _window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "^" + self.wm_class + "$"],
+                               capture_output=True, text=True).stdout.split()
+        return int(found[0]) if found else None
+
+    def program_runs(self):
         try:
-            wait_until(lambda: subprocess.run(["xdotool", "search", "--class", "XTerm"],
-                                              capture_output=True).returncode == 0, "xterm")
-            window = subprocess.run(["xdotool", "search", "--class", "XTerm"], capture_output=True,
-                                    text=True).stdout.split()[0]
-            subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
-            time.sleep(0.3)  # the shell prints its first line
-            subprocess.run(["xdotool", "mousemove", "--window", window, "12", "8", "click", "--repeat", "2",
-                            "--delay", "80", "1"], check=True)
-            wait_until(lambda: read_clipboard(selection="primary") == b"hello", "xterm to select a word")
-            assert_equal(driver.capture("XTerm"), "hello", "captured from xterm")
+            with open(f"/proc/{self.pid}/cmdline", "rb") as cmdline:
+                return cmdline.read().startswith(b"cat")
+        except FileNotFoundError:
+            return False
+
+    def select_first_word(self):
+        activate(self)
+        # The word stays unselectable until the shell has printed it; repeat the double click until then.
+        for _ in range(20):
+            subprocess.run(["xdotool", "mousemove", "--window", str(self.xid), "12", "8", "click", "--repeat",
+                            "2", "--delay", "80", "1"], check=True)
+            if read_clipboard(selection="primary") == b"hello":
+                return
+            time.sleep(0.25)
+        raise AssertionError(self.wm_class + " did not select a word")
+
+    def pasted(self):
+        return open(self.out).read() if os.path.exists(self.out) else ""
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def test_terminals_get_no_copy_key_and_paste_with_shift_insert(driver, clients):
+    for wm_class, command in Terminal.KINDS:
+        print("  " + wm_class, flush=True)
+        with tempfile.TemporaryDirectory() as folder:
+            holder = clipboard_owner(b"user clip")
+            empty = clipboard_owner(b"", selection="primary")
+            terminal = clients(Terminal(wm_class, command, folder))
+            activate(terminal)
+
+            # Nothing selected: no key reaches the terminal, its program runs on, the clipboard is the user's.
+            assert_equal(driver.capture(wm_class), "", "captured with nothing selected")
+            assert terminal.program_runs(), "the terminal's program was interrupted by the capture"
+            assert holder.poll() is None, "the clipboard changed hands"
+            # Nor does a copy keystroke sent to whatever is front-most, which is the terminal.
+            answer = driver.request({"keystroke": "", "key": "c"})
+            assert answer.get("error", "").startswith(
+                f'execution error: System Events here types no Cmd+c into the terminal "{wm_class}"'), answer
+            assert terminal.program_runs(), "the terminal's program was interrupted by the keystroke"
+            empty.kill()
+
+            terminal.select_first_word()
+            assert_equal(driver.capture(wm_class), "hello", "captured the terminal's selection")
+
+            # The paste lands in the program's input line; PRIMARY is the terminal's word again afterwards.
             clients(Client("Other"))
             assert_equal(driver.command("paste_text", text="pasted line\n"), {"success": True}, "paste")
-            wait_until(lambda: os.path.exists(out) and "pasted line" in open(out).read(), "xterm to paste")
-        finally:
-            xterm.kill()
-            xterm.wait()
+            wait_until(lambda: "pasted line" in terminal.pasted(), wm_class + " to paste")
+            assert_equal(terminal.pasted(), "pasted line\n", "what the program read")
+            assert terminal.program_runs(), "the terminal's program was interrupted by the paste"
+            assert_equal(read_clipboard(selection="primary"), b"hello", "PRIMARY given back")
+            assert_equal(read_clipboard(), b"pasted line\n", "the clipboard keeps the result")
+            holder.kill()
+            terminal.close()
 
 
 def test_paste_text_lands_in_the_field(driver, clients):

@@ -5,7 +5,6 @@ fresh get_settings."""
 import json
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -15,7 +14,7 @@ from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
-from webdriver import ELEMENT_KEY, Driver, program_environment  # noqa: E402
+from webdriver import ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 BINARY = os.path.join(BUILD, "wordlark")
@@ -94,18 +93,6 @@ def check_prompts(what, prompts):
               {"label": LABEL, "prompt": PROMPT, "icon": "\u2728", "enabled": True})
         check(f"{what}: it has an id", isinstance(record.get("id"), str) and record["id"].startswith("prompt-"),
               True)
-
-
-def start_keyring(env, home):
-    """A Secret Service of our own with its login collection created and unlocked: saving the settings
-    hands the API keys to it, and a locked one would ask for a password in a dialog."""
-    env["HOME"] = home
-    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
-                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               env=env)
-    keyring.stdin.write(b"test-password")
-    keyring.stdin.close()
-    return keyring
 
 
 def main():

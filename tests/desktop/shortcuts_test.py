@@ -1,7 +1,13 @@
 #!/usr/bin/python3
-"""The X11 shortcut facility: real key presses from xdotool reach its handler; refused and unreadable
-accelerators leave no grab behind; a combination held by another X client is reported."""
+"""The X11 shortcut facility: real key presses from xdotool reach its handler; every key of the shared
+key table can be grabbed; refused and unreadable accelerators leave the shortcut in force and no grab of
+their own behind; a combination held by another X client is reported."""
+import json
+import os
+
 from desk_support import active_window, check, probe, visible_windows, wait_until, xdotool
+
+SOURCE = os.environ.get("WORDLARK_SOURCE", os.path.join(os.path.dirname(os.path.abspath(__file__)), "../.."))
 
 
 def register(child, text):
@@ -49,24 +55,54 @@ def main():
     app.expect("pressed", "after keyup")
     app.expect("released", "after keyup")
 
-    # Unreadable texts: each gives an error text and the previous shortcut is gone.
+    # Unreadable texts: each gives an error text, and the shortcut in force stays in force.
     bad = ["", "Shift+NoSuchKey", "CmdOrCtrl+", "++", "A", "Space", "+A" * 100]
     for text in bad:
-        check(register(app, "CmdOrCtrl+Shift+Space") == "ok", "re-registering before %r" % text)
         answer = register(app, text)
         check(answer is not None and answer.startswith("error ") and len(answer) > 6,
               "%r should be refused with a text, got %r" % (text, answer))
-        assert_free()
+        xdotool("key", "ctrl+shift+space")
+        app.expect("pressed", "the shortcut in force after %r" % text)
+        app.expect("released", "the shortcut in force after %r" % text)
 
-    # A combination another client holds is refused with a text of its own, and nothing stays grabbed.
+    # A combination another client holds is refused with a text of its own; the shortcut in force stays
+    # and nothing of the refused one stays grabbed.
     holder = probe("shortcuts")
     holder.expect("ready")
-    check(register(holder, "Ctrl+Shift+Space") == "ok", "the other client takes the combination")
-    answer = register(app, "CmdOrCtrl+Shift+Space")
-    check(answer == 'error the shortcut "CmdOrCtrl+Shift+Space" is already taken by another application',
+    check(register(holder, "Ctrl+Alt+K") == "ok", "the other client takes a combination")
+    answer = register(app, "CmdOrCtrl+Alt+K")
+    check(answer == "error another application holds this combination",
           "a held combination is refused, got %r" % answer)
+    xdotool("key", "ctrl+shift+space")
+    app.expect("pressed", "the shortcut in force after a held combination")
+    app.expect("released", "the shortcut in force after a held combination")
     holder.close()
+    app.send("unregister")
+    app.expect("ok")
     assert_free()
+
+    # Registering the shortcut in force again keeps it.
+    check(register(app, "CmdOrCtrl+Shift+Space") == "ok", "registering")
+    check(register(app, "Ctrl+Shift+Space") == "ok", "registering the same combination again")
+    xdotool("key", "ctrl+shift+space")
+    app.expect("pressed", "the same combination registered twice")
+    app.expect("released", "the same combination registered twice")
+
+    # Every key of the table that names the recorder's keys can be grabbed on this keyboard, and a key is
+    # grabbed at its place on the keyboard, whatever Shift makes of it.
+    with open(os.path.join(SOURCE, "config", "hotkey_keys.json"), encoding="utf-8") as table:
+        names = [key["name"] for key in json.load(table)["keys"]]
+    for name in names:
+        answer = register(app, "CmdOrCtrl+Shift+Alt+" + name)
+        check(answer == "ok", "CmdOrCtrl+Shift+Alt+%s should register, got %r" % (name, answer))
+    for text, keys in [("CmdOrCtrl+Shift+1", "ctrl+shift+1"), ("CmdOrCtrl+Shift+!", "ctrl+shift+1"),
+                       ("CmdOrCtrl+Shift+Minus", "ctrl+shift+minus"), ("Ctrl+Shift+Slash", "ctrl+shift+slash"),
+                       ("Ctrl+Alt+Numpad7", "ctrl+alt+KP_Home"), ("Ctrl+ContextMenu", "ctrl+Menu"),
+                       ("Ctrl+Shift+PrintScreen", "ctrl+shift+Print"), ("Ctrl+Alt+Backquote", "ctrl+alt+grave")]:
+        check(register(app, text) == "ok", "%s registers" % text)
+        xdotool("key", keys)
+        app.expect("pressed", "%s by %s" % (text, keys))
+        app.expect("released", "%s by %s" % (text, keys))
 
     # A new shortcut replaces the old one.
     check(register(app, "CmdOrCtrl+Shift+Space") == "ok", "registering again")

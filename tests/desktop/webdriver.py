@@ -43,6 +43,18 @@ def program_environment(base=None):
     return env, home
 
 
+def start_keyring(env, home):
+    """A Secret Service of our own with its login collection created and unlocked: saving the settings
+    hands the API keys to it, and a locked one would ask for a password in a dialog."""
+    env["HOME"] = home
+    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               env=env)
+    keyring.stdin.write(b"test-password")
+    keyring.stdin.close()
+    return keyring
+
+
 class Driver:
     """One WebKitWebDriver process and one session of the program it starts."""
 

@@ -208,6 +208,16 @@ Result<ClipboardSnapshot> FakeClipboard::clipboard_snapshot() {
     return snapshot;
 }
 
+std::uint64_t FakeClipboard::clipboard_reads() {
+    std::lock_guard lock(mutex);
+    return reads;
+}
+
+bool FakeClipboard::clipboard_wait_for_read(std::uint64_t before, std::chrono::milliseconds) {
+    std::lock_guard lock(mutex);
+    return reads > before;
+}
+
 Result<void> FakeClipboard::clipboard_restore(const ClipboardSnapshot& snapshot) {
     std::lock_guard lock(mutex);
     text.clear();
@@ -281,7 +291,7 @@ Result<void> FakeShortcuts::register_global_shortcut(const std::string& accelera
     if (on_register)
         on_register(accelerator);
     if (refused.count(accelerator))
-        return make_error("refused: " + accelerator);
+        return make_error("refused: " + accelerator); // the shortcut in force stays, as with X11
     active = accelerator;
     handler = std::move(new_handler);
     return {};

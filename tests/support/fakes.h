@@ -92,6 +92,9 @@ class FakeClipboard : public Clipboard {
     // Text alone (no html, no other forms) snapshots as plain text; anything else with every form.
     Result<ClipboardSnapshot> clipboard_snapshot() override;
     Result<void> clipboard_restore(const ClipboardSnapshot& snapshot) override;
+    // Reads by other programs are what a test sets `reads` to; waiting for one never waits.
+    std::uint64_t clipboard_reads() override;
+    bool clipboard_wait_for_read(std::uint64_t reads, std::chrono::milliseconds deadline) override;
 
     std::mutex mutex;
     std::string text;
@@ -99,6 +102,7 @@ class FakeClipboard : public Clipboard {
     std::vector<ClipboardFormat> other_formats; // a picture, files, ... beside the text
     std::vector<std::string> writes;            // every text or html written, in order
     int restores = 0;
+    std::uint64_t reads = 0;
 };
 
 class FakeDialogs : public Dialogs {

@@ -22,9 +22,10 @@ TempDir::~TempDir() {
 TestApp::TestApp()
     : main_thread(std::make_shared<FakeMainThread>()), events(std::make_shared<FakeEvents>()),
       windows(std::make_shared<FakeWindows>()), clipboard(std::make_shared<FakeClipboard>()),
-      dialogs(std::make_shared<FakeDialogs>()), opener(std::make_shared<FakeOpener>()),
-      shortcuts(std::make_shared<FakeShortcuts>()), tray(std::make_shared<FakeTray>()),
-      accessibility(std::make_shared<FakeAccessibility>()), credentials(std::make_shared<FakeCredentials>()) {
+      primary_selection(std::make_shared<FakeClipboard>()), dialogs(std::make_shared<FakeDialogs>()),
+      opener(std::make_shared<FakeOpener>()), shortcuts(std::make_shared<FakeShortcuts>()),
+      tray(std::make_shared<FakeTray>()), accessibility(std::make_shared<FakeAccessibility>()),
+      credentials(std::make_shared<FakeCredentials>()) {
     setenv("XDG_CONFIG_HOME", (m_home.path() / "config").c_str(), 1);
     setenv("XDG_STATE_HOME", (m_home.path() / "state").c_str(), 1);
     auto context = build_app_context();
@@ -33,6 +34,7 @@ TestApp::TestApp()
         .runtime = std::make_shared<Runtime>(std::chrono::milliseconds(200)),
         .processes = std::make_shared<Processes>(standin_dirs()),
         .clipboard = clipboard,
+        .primary_selection = primary_selection,
         .store = std::make_shared<StoreFacility>(credentials),
         .credentials = credentials,
         .dialogs = dialogs,

@@ -37,6 +37,7 @@ class TestApp {
     std::shared_ptr<FakeEvents> events;
     std::shared_ptr<FakeWindows> windows;
     std::shared_ptr<FakeClipboard> clipboard;
+    std::shared_ptr<FakeClipboard> primary_selection;
     std::shared_ptr<FakeDialogs> dialogs;
     std::shared_ptr<FakeOpener> opener;
     std::shared_ptr<FakeShortcuts> shortcuts;

@@ -3,6 +3,7 @@
 #include "commands/text/hotkey_flow.h"
 #include "lib/hotkey.h"
 #include "lib/windows.h"
+#include "support/fake_programs.h"
 #include "support/test_app.h"
 
 using namespace wordlark;
@@ -66,16 +67,19 @@ TEST(Hotkey, RegistersTheNormalisedTextAsTheOnlyShortcut) {
     EXPECT_EQ(app.shortcuts->active, "Ctrl+Alt+T");
 }
 
-TEST(Hotkey, ARefusedTextLeavesNoHotkey) {
+TEST(Hotkey, ARefusedTextKeepsTheHotkeyInForceAndSaysWhyInOneLine) {
     TestApp app;
-    ASSERT_TRUE(register_hotkey(app.handle(), "CmdOrCtrl+Shift+Space"));
+    ASSERT_TRUE(register_hotkey(app.handle(), "CommandOrControl+Shift+Space"));
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     auto result = register_hotkey(app.handle(), "Shift+NoSuchKey");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message, "refused: Shift+NoSuchKey"); // the facility's own text
+    EXPECT_EQ(read_log_messages(app.handle()),
+              (std::vector<std::string>{"register_hotkey: cannot register \"Shift+NoSuchKey\" (refused: "
+                                        "Shift+NoSuchKey), the previous hotkey stays"}));
     std::lock_guard lock(app.shortcuts->mutex);
-    EXPECT_FALSE(app.shortcuts->active);
-    EXPECT_FALSE(app.shortcuts->handler);
+    EXPECT_EQ(app.shortcuts->active, "CmdOrCtrl+Shift+Space");
+    EXPECT_TRUE(app.shortcuts->handler);
 }
 
 TEST(Hotkey, OnlyThePressActs) {

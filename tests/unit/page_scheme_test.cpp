@@ -2,7 +2,7 @@
 
 #include "context.h"
 #include "shell/gtk/page_scheme.h"
-#include "shell/gtk/shell_operations.h"
+#include "shell/opener.h"
 
 using namespace wordlark;
 using namespace wordlark::gtk;

@@ -106,6 +106,47 @@ TEST(Paste, FormattedTextFlattensLinksForMarkdownAndAutoOnly) {
     }
 }
 
+TEST(Paste, IntoATerminalPrimaryHoldsThePlainTextForThePasteAndIsGivenBack) {
+    struct Case {
+        std::string command;
+        nlohmann::json args;
+        std::string first_line, plain;
+    };
+    const std::vector<Case> cases = {
+        {"paste_text", {{"text", "into terminal"}}, "paste_text: text_len=13", "into terminal"},
+        {"paste_html",
+         {{"html", "<b>bold</b>"}, {"text", "bold"}},
+         "paste_html: html_len=11 text_len=4",
+         "bold"},
+        {"paste_formatted_text",
+         {{"text", "[a](https://a.example)"}, {"formattingMode", "auto"}},
+         "paste_formatted_text: text_len=22 mode=auto",
+         "a: https://a.example"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Desk desk("XTerm");
+        desk.app.primary_selection->text = "user selection";
+        auto reply = invoke(desk.app.handle(), c.command, c.args);
+        ASSERT_TRUE(reply.ok());
+        EXPECT_EQ(reply->dump(), R"({"success":true})");
+        EXPECT_EQ(desk.clipboard->text, c.plain);
+        EXPECT_EQ(desk.app.primary_selection->writes, (std::vector<std::string>{c.plain, "user selection"}));
+        EXPECT_EQ(desk.app.primary_selection->text, "user selection");
+        auto lines = paste_lines("XTerm");
+        lines.insert(lines.begin() + 2,
+                     "do_paste: terminal, text put on PRIMARY too, previous PRIMARY len=14");
+        // Nobody fetches from the fake selections.
+        lines.insert(lines.end() - 1, "do_paste: PRIMARY given back, fetched=false");
+        EXPECT_EQ(compare_log(read_log_messages(desk.app.handle()),
+                              framed(c.first_line, lines, c.command + ": DONE")),
+                  "");
+        auto calls = desk.programs.calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1].args, (std::vector<std::string>{"-e", command_keystroke_script("XTerm", "v")}));
+    }
+}
+
 TEST(Paste, AFailedKeystrokeIsLoggedAndStillReportsSuccess) {
     Desk desk;
     desk.programs.answer("keystroke", "", "execution error: \"Notes\" got an error.\n", 1);

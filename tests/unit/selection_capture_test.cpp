@@ -129,6 +129,50 @@ TEST(SelectionCapture, WithoutANameTheQueryAndReActivationAreSkipped) {
     EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-e", kFrontKeystrokeC}));
 }
 
+TEST(SelectionCapture, InATerminalNoCopyKeyIsSentAndTheClipboardIsLeftAlone) {
+    struct Case {
+        std::string name, ax_answer, result;
+        std::vector<std::string> lines_after_ax;
+    };
+    const std::vector<Case> cases = {
+        {"XTerm",
+         "",
+         "",
+         {"capture_selected_text: AX result len=0",
+          "capture_selected_text: AX empty in terminal 'XTerm', no Cmd+C sent",
+          "capture_selected_text: DONE result_len=0"}},
+        {"Xfce4-terminal",
+         " \n",
+         "",
+         {"capture_selected_text: AX result len=0",
+          "capture_selected_text: AX empty in terminal 'Xfce4-terminal', no Cmd+C sent",
+          "capture_selected_text: DONE result_len=0"}},
+        {"kitty",
+         "term words\n",
+         "term words",
+         {"capture_selected_text: AX result len=10", "capture_selected_text: SUCCESS via AX"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk desk;
+        desk.programs.answer("ax", c.ax_answer);
+        desk.clipboard->text = "user clip";
+        desk.clipboard->copied = "never copied";
+        auto reply = desk.capture(c.name);
+        ASSERT_TRUE(reply.ok());
+        EXPECT_EQ(*reply, c.result);
+        std::vector<std::string> lines = {"capture_selected_text: START",
+                                          "capture_selected_text: trying AX for '" + c.name + "'"};
+        lines.insert(lines.end(), c.lines_after_ax.begin(), c.lines_after_ax.end());
+        EXPECT_EQ(compare_log(read_log_messages(desk.app.handle()), lines), "");
+        auto calls = desk.programs.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-e", selected_text_query(c.name)}));
+        EXPECT_TRUE(desk.clipboard->writes.empty());
+        EXPECT_EQ(desk.clipboard->text, "user clip");
+    }
+}
+
 TEST(SelectionCapture, ACopyThatNeverArrivesTimesOut) {
     Desk desk;
     desk.clipboard->text = "kept";

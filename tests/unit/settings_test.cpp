@@ -4,6 +4,7 @@
 
 #include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
+#include "shell/json_text.h"
 #include "shell/paths.h"
 #include "support/file_text.h"
 #include "support/test_app.h"
@@ -44,16 +45,6 @@ json call(const TestApp& app, const std::string& command, const json& args = jso
 }
 
 json stored_file(const TestApp& app) { return json::parse(read_file_text(app.settings_file())); }
-
-// register_hotkey belongs to the hotkey code; until it reaches the shortcut facility there is nothing to
-// observe, and the tests that watch registrations wait for it.
-bool hotkey_registration_reaches_shortcuts(const TestApp& app) {
-    (void)register_hotkey(app.handle(), "CmdOrCtrl+Shift+F1");
-    std::lock_guard lock(app.shortcuts->mutex);
-    bool reached = !app.shortcuts->registered.empty();
-    app.shortcuts->registered.clear();
-    return reached;
-}
 
 std::vector<std::string> registrations(const TestApp& app) {
     std::lock_guard lock(app.shortcuts->mutex);
@@ -259,8 +250,6 @@ TEST(SaveSettings, RegistersTheHotkeyOnlyWhenItChanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestApp app;
-        if (!hotkey_registration_reaches_shortcuts(app))
-            GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
         if (c.stored)
             write_file_text(app.settings_file(), "{\"hotkey\": " + *c.stored + "}");
         EXPECT_EQ(call(app, "save_settings", {{"settings", {{"hotkey", c.sent}, {"theme", "dark"}}}}),
@@ -279,14 +268,13 @@ TEST(SaveSettings, RegistersTheHotkeyOnlyWhenItChanged) {
 
 TEST(SaveSettings, ARefusedHotkeyStaysStored) {
     TestApp app;
-    if (!hotkey_registration_reaches_shortcuts(app))
-        GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
+    ASSERT_TRUE(register_hotkey(app.handle(), "CmdOrCtrl+Shift+Space"));
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     EXPECT_EQ(call(app, "save_settings", {{"settings", {{"hotkey", "Shift+NoSuchKey"}}}}),
               json({{"success", true}}));
     EXPECT_EQ(stored_file(app)["hotkey"], "Shift+NoSuchKey");
     std::lock_guard lock(app.shortcuts->mutex);
-    EXPECT_FALSE(app.shortcuts->active);
+    EXPECT_EQ(app.shortcuts->active, "CmdOrCtrl+Shift+Space"); // the hotkey in force stays
 }
 
 // The settings window sends back the favourites it loaded; a star set in the floating window since then
@@ -509,8 +497,6 @@ TEST(ImportSettings, AFailedSaveIsStillDone) {
 
 TEST(ImportSettings, RegistersTheImportedHotkeyEvenWhenUnchanged) {
     TestApp app;
-    if (!hotkey_registration_reaches_shortcuts(app))
-        GTEST_SKIP() << "register_hotkey does not reach the shortcut facility yet";
     write_file_text(app.settings_file(), R"({"hotkey": "Alt+K"})");
     app.shortcuts->refused.insert("Shift+NoSuchKey");
     for (const auto& [hotkey, registered] : std::vector<std::pair<json, std::vector<std::string>>>{
@@ -524,7 +510,7 @@ TEST(ImportSettings, RegistersTheImportedHotkeyEvenWhenUnchanged) {
     }
     EXPECT_EQ(stored_file(app)["hotkey"], "Shift+NoSuchKey");
     std::lock_guard lock(app.shortcuts->mutex);
-    EXPECT_FALSE(app.shortcuts->active);
+    EXPECT_EQ(app.shortcuts->active, "Alt+K"); // the hotkey in force stays
 }
 
 TEST(ImportSettings, AnExportReadsBackWhole) {
@@ -606,4 +592,30 @@ TEST(SettingsStore, ALargeFileIsReadAndKept) {
     EXPECT_EQ(stored[0]["actionLabel"], "c");
     EXPECT_EQ(stored[99]["id"], "98");
     EXPECT_EQ(folder_entries(app.settings_file().parent_path()).size(), 1u);
+}
+
+// The deepest value the pages can send is one the next start still reads: the settings survive a restart.
+TEST(SaveSettings, TheDeepestAcceptedValueSurvivesARestart) {
+    auto message = [](std::size_t depth) { // the whole message nested `depth` levels deep
+        std::size_t lists = depth - 3;     // message, args, settings
+        return R"({"cmd":"save_settings","args":{"settings":{"theme":"dark","customPrompts":)" +
+               std::string(lists, '[') + std::string(lists, ']') + "}}}";
+    };
+    TestApp before;
+    auto refused = invoke(before.handle(), message(kMaxJsonNesting + 1));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "invalid args `settings` for command `save_settings`: the message is "
+                                       "nested more than 512 levels deep");
+    EXPECT_EQ(call(before, "get_settings")["theme"], "light");
+    auto saved = invoke(before.handle(), message(kMaxJsonNesting));
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    EXPECT_EQ(*saved, json({{"success", true}}));
+
+    TestApp after;
+    std::filesystem::create_directories(after.settings_file().parent_path());
+    std::filesystem::copy_file(before.settings_file(), after.settings_file());
+    auto settings = call(after, "get_settings");
+    EXPECT_EQ(settings["theme"], "dark");
+    EXPECT_EQ(settings["customPrompts"].dump().size(), 2 * (kMaxJsonNesting - 3));
+    EXPECT_EQ(folder_entries(after.settings_file().parent_path()).size(), 1u) << "nothing was kept aside";
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "commands/settings/store_access.h"
 #include "lib/setup.h"
 #include "lib/tray.h"
 #include "lib/windows.h"
+#include "support/fake_programs.h"
 #include "support/test_app.h"
 
 using namespace wordlark;
@@ -103,6 +106,59 @@ TEST(Setup, FailuresThatDoNotStopStartUp) {
     EXPECT_FALSE(active_hotkey(refused));
     EXPECT_TRUE(refused.tray->tray);
     EXPECT_TRUE(refused.windows->find_window(kFloatingLabel));
+}
+
+// A stored text that cannot be registered must not leave the user without a hotkey: the default stands in
+// for it, the stored text stays for the settings window to show, and one log line says what happened.
+TEST(Setup, TheDefaultStandsInForAStoredHotkeyThatFails) {
+    struct Case {
+        std::string name;
+        std::string stored;
+        std::set<std::string> refused;
+        std::vector<std::string> registered;
+        std::optional<std::string> active;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"a stored text that registers", "Ctrl+Alt+K", {}, {"Ctrl+Alt+K"}, "Ctrl+Alt+K", {}},
+        {"an unreadable stored text",
+         "Shift+NoSuchKey",
+         {"Shift+NoSuchKey"},
+         {"Shift+NoSuchKey", "CmdOrCtrl+Shift+Space"},
+         "CmdOrCtrl+Shift+Space",
+         {"setup_app: cannot register \"Shift+NoSuchKey\" (refused: Shift+NoSuchKey), CmdOrCtrl+Shift+Space "
+          "stands in for it"}},
+        {"the default refused too",
+         "Ctrl+Alt+K",
+         {"Ctrl+Alt+K", "CmdOrCtrl+Shift+Space"},
+         {"Ctrl+Alt+K", "CmdOrCtrl+Shift+Space"},
+         std::nullopt,
+         {"setup_app: cannot register \"Ctrl+Alt+K\" (refused: Ctrl+Alt+K), nor CmdOrCtrl+Shift+Space "
+          "(refused: CmdOrCtrl+Shift+Space), no hotkey"}},
+        {"the stored default refused is not tried twice",
+         "CommandOrControl+Shift+Space",
+         {"CmdOrCtrl+Shift+Space"},
+         {"CmdOrCtrl+Shift+Space"},
+         std::nullopt,
+         {"setup_app: cannot register \"CommandOrControl+Shift+Space\" (refused: CmdOrCtrl+Shift+Space), no "
+          "hotkey"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        auto store = store_load(app.handle(), open_settings_store(app.handle()));
+        ASSERT_TRUE(store);
+        (*store)->store_set("hotkey", c.stored);
+        app.shortcuts->refused = c.refused;
+        ASSERT_TRUE(setup_app(app.handle()));
+        {
+            std::lock_guard lock(app.shortcuts->mutex);
+            EXPECT_EQ(app.shortcuts->registered, c.registered);
+        }
+        EXPECT_EQ(active_hotkey(app), c.active);
+        EXPECT_EQ((*store)->store_get("hotkey"), c.stored);
+        EXPECT_EQ(read_log_messages(app.handle()), c.log);
+    }
 }
 
 TEST(Setup, HotkeyComesFromTheStore) {

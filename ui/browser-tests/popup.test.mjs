@@ -8,50 +8,20 @@ import {
   readdirSync,
   rmSync,
 } from "node:fs";
-import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
+import { extname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { chromium } from "playwright-core";
+import { serveDist } from "./browser.mjs";
 import { fakeShellInit } from "./fakeShellInit.mjs";
 
 const DIST = new URL("./dist/", import.meta.url).pathname;
 const ARTEFACTS = new URL("../test-results/", import.meta.url).pathname;
-const TYPES = {
-  ".html": "text/html",
-  ".js": "text/javascript",
-  ".css": "text/css",
-};
 
 let server;
 let base;
 let context;
 let profile;
-
-function serveDist() {
-  return new Promise((resolve) => {
-    const s = createServer((req, res) => {
-      const path = normalize(
-        decodeURIComponent(new URL(req.url, "http://x").pathname),
-      );
-      const file = join(DIST, path === "/" ? "index.html" : path);
-      if (!file.startsWith(DIST)) {
-        res.writeHead(403).end();
-        return;
-      }
-      try {
-        const body = readFileSync(file);
-        res.writeHead(200, {
-          "content-type": TYPES[extname(file)] ?? "application/octet-stream",
-        });
-        res.end(body);
-      } catch {
-        res.writeHead(404).end();
-      }
-    });
-    s.listen(0, "127.0.0.1", () => resolve(s));
-  });
-}
 
 function settings(overrides = {}) {
   return {
@@ -164,7 +134,7 @@ before(async () => {
   assert.ok(files.some((f) => /^assets\/index-[\w-]+\.css$/.test(f)));
   mkdirSync(ARTEFACTS, { recursive: true });
   server = await serveDist();
-  base = `http://127.0.0.1:${server.address().port}`;
+  base = server.url.replace(/\/$/, "");
   profile = mkdtempSync(join(tmpdir(), "wordlark-chromium-"));
   context = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
@@ -184,7 +154,7 @@ before(async () => {
 
 after(async () => {
   await context?.close();
-  server?.close();
+  await server?.close();
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
@@ -195,7 +165,7 @@ describe("the built page", () => {
     assert.match(html, /<html lang="en">/);
     assert.match(
       html,
-      /<script type="module" crossorigin src="\/assets\/index-[\w-]+\.js"><\/script>/,
+      /<script type="module" crossorigin integrity="sha256-[\w+/]+=*" src="\/assets\/index-[\w-]+\.js"><\/script>/,
     );
     assert.match(
       html,

@@ -229,7 +229,12 @@ async function checkRecorderAndAppearance(context, url) {
       "CommandOrControl+Shift+Space",
     ],
     ["Alt+ArrowUp", "⌥ + Up", "Alt+Up"],
-    ["Control+Shift+Equal", "⌘/Ctrl + ⇧ + Plus", "CommandOrControl+Shift+Plus"],
+    [
+      "Control+Shift+Equal",
+      "⌘/Ctrl + ⇧ + Equal",
+      "CommandOrControl+Shift+Equal",
+    ],
+    ["Control+Shift+Digit1", "⌘/Ctrl + ⇧ + 1", "CommandOrControl+Shift+1"],
     ["Control+Alt+KeyJ", "⌘/Ctrl + ⌥ + J", "CommandOrControl+Alt+J"],
   ]) {
     if (!(await recording.isVisible()))

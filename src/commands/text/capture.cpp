@@ -6,9 +6,11 @@
 
 #include "commands/text/applescript.h"
 #include "commands/text/keystrokes.h"
+#include "commands/text/saved_clipboard.h"
 #include "commands/text/utf8_text.h"
 #include "commands/utils/debug_log.h"
 #include "shell/clock.h"
+#include "terminal_emulators.h"
 
 namespace wordlark {
 
@@ -34,19 +36,6 @@ std::string ask_selected_text(const AppHandle& app, const std::string& name) {
     return trim_white_space(decode_utf8_lossy(output->stdout_text));
 }
 
-// What the clipboard held before the sentinel, to be given back afterwards. Plain text is written back
-// as text; anything richer (a picture, formatted text, files) is offered again in every form it had.
-struct SavedClipboard {
-    std::string text;
-    std::optional<ClipboardSnapshot> snapshot;
-};
-
-void give_back(Clipboard& clipboard, const SavedClipboard& saved) {
-    if (saved.snapshot && !saved.snapshot->plain_text_only && clipboard.clipboard_restore(*saved.snapshot))
-        return;
-    (void)clipboard.clipboard_write_text(saved.text); // dropped: nothing better is left to try
-}
-
 } // namespace
 
 std::string capture_selected_text(const AppHandle& app, const ClipboardSession&) {
@@ -63,13 +52,18 @@ std::string capture_selected_text(const AppHandle& app, const ClipboardSession&)
         return ax_text;
     }
 
+    // A terminal's selection is its PRIMARY, which the query has just read; a copy key would reach the
+    // program running in the terminal as an interrupt.
+    if (is_terminal_emulator(name)) {
+        log(app, "AX empty in terminal '" + name + "', no Cmd+C sent");
+        log(app, "DONE result_len=0");
+        return {};
+    }
+
     log(app, "AX empty, falling back to Cmd+C");
-    SavedClipboard saved;
-    saved.text = read_text_or_empty(clipboard);
+    SavedClipboard saved = save_clipboard(clipboard);
     log(app, "previous clipboard len=" + std::to_string(saved.text.size()));
     state.saved_clipboard.set(saved.text);
-    if (auto snapshot = clipboard.clipboard_snapshot())
-        saved.snapshot = std::move(*snapshot);
 
     const std::string sentinel = "__wdlk_" + new_uuid_v4_simple();
     (void)clipboard.clipboard_write_text(sentinel); // dropped: the read-back below tells

@@ -10,7 +10,7 @@ nlohmann::json paste_formatted_text(const AppHandle& app, std::string text, std:
                              " mode=" + formatting_mode);
     if (formatting_mode == "markdown" || formatting_mode == "auto")
         text = flatten_markdown_links(text);
-    return write_and_paste(app, "paste_formatted_text",
+    return write_and_paste(app, "paste_formatted_text", text,
                            [&](Clipboard& clipboard) { return clipboard.clipboard_write_text(text); });
 }
 

@@ -7,7 +7,7 @@ namespace wordlark {
 nlohmann::json paste_html(const AppHandle& app, std::string html, std::string text) {
     write_debug_log(app, "paste_html: html_len=" + std::to_string(html.size()) +
                              " text_len=" + std::to_string(text.size()));
-    return write_and_paste(app, "paste_html",
+    return write_and_paste(app, "paste_html", text,
                            [&](Clipboard& clipboard) { return clipboard.clipboard_write_html(html, text); });
 }
 

@@ -131,7 +131,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     facilities->main_thread = main;
     facilities->runtime = std::make_shared<Runtime>();
     facilities->context = app_context;
-    facilities->deployment = deployment_from_environment();
+    facilities->deployment = impl.options.deployment;
 
     // Filled in once the handle exists; a second launch cannot be reported before the loop runs.
     auto handle_slot = std::make_shared<std::optional<AppHandle>>();
@@ -142,6 +142,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
             break;
         case Facility::Clipboard:
             facilities->clipboard = make_gtk_clipboard(main);
+            facilities->primary_selection = make_gtk_primary_selection(main);
             break;
         case Facility::Store:
             // The API keys of the settings store live in the credential store.

@@ -1,6 +1,9 @@
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -42,16 +45,40 @@ std::string atom_name(GdkAtom atom) {
     return out;
 }
 
-GtkClipboard* system_clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
+// How often other programs have asked for what this program put on a clipboard.
+class ReadCounter {
+  public:
+    void count() {
+        std::lock_guard lock(m_mutex);
+        ++m_reads;
+        m_changed.notify_all();
+    }
+    std::uint64_t reads() {
+        std::lock_guard lock(m_mutex);
+        return m_reads;
+    }
+    bool wait_beyond(std::uint64_t reads, std::chrono::milliseconds deadline) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, deadline, [&] { return m_reads > reads; });
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint64_t m_reads = 0;
+};
 
 // What the clipboard serves while this program owns it: every form as bytes, handed out by target.
 struct OwnedContents {
     std::vector<ClipboardFormat> formats;
     std::optional<std::string> text; // served through GTK's text conversion for the text targets
+    std::shared_ptr<ReadCounter> reads;
 };
 
 void serve_contents(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer data) {
     auto* contents = static_cast<OwnedContents*>(data);
+    if (contents->reads)
+        contents->reads->count();
     if (info == G_MAXUINT) {
         if (contents->text)
             gtk_selection_data_set_text(selection, contents->text->data(),
@@ -69,7 +96,8 @@ void serve_contents(GtkClipboard*, GtkSelectionData* selection, guint info, gpoi
 void drop_contents(GtkClipboard*, gpointer data) { delete static_cast<OwnedContents*>(data); }
 
 // Takes the clipboard with these contents. Main thread only.
-Result<void> own_clipboard(std::unique_ptr<OwnedContents> contents, bool with_text_targets) {
+Result<void> own_clipboard(GtkClipboard* clipboard, std::unique_ptr<OwnedContents> contents,
+                           bool with_text_targets) {
     GtkTargetList* list = gtk_target_list_new(nullptr, 0);
     for (std::size_t i = 0; i < contents->formats.size(); ++i)
         gtk_target_list_add(list, gdk_atom_intern(contents->formats[i].target.c_str(), FALSE), 0,
@@ -80,8 +108,8 @@ Result<void> own_clipboard(std::unique_ptr<OwnedContents> contents, bool with_te
     GtkTargetEntry* table = gtk_target_table_new_from_list(list, &count);
     gtk_target_list_unref(list);
     OwnedContents* raw = contents.release();
-    gboolean owned = gtk_clipboard_set_with_data(system_clipboard(), table, static_cast<guint>(count),
-                                                 serve_contents, drop_contents, raw);
+    gboolean owned = gtk_clipboard_set_with_data(clipboard, table, static_cast<guint>(count), serve_contents,
+                                                 drop_contents, raw);
     gtk_target_table_free(table, count);
     if (!owned) {
         delete raw;
@@ -92,6 +120,7 @@ Result<void> own_clipboard(std::unique_ptr<OwnedContents> contents, bool with_te
 
 // One snapshot in progress on the main thread: the targets, then their contents one after another.
 struct SnapshotJob {
+    GtkClipboard* clipboard = nullptr;
     std::promise<Result<ClipboardSnapshot>> done;
     std::atomic<bool> abandoned{false};
     std::vector<std::string> targets;
@@ -135,7 +164,8 @@ void request_next_format(std::shared_ptr<SnapshotJob> job) {
         return;
     }
     GdkAtom target = gdk_atom_intern(job->targets[job->next++].c_str(), FALSE);
-    gtk_clipboard_request_contents(system_clipboard(), target, on_format_received,
+    GtkClipboard* clipboard = job->clipboard;
+    gtk_clipboard_request_contents(clipboard, target, on_format_received,
                                    new std::shared_ptr<SnapshotJob>(std::move(job)));
 }
 
@@ -162,7 +192,8 @@ void on_targets_received(GtkClipboard*, GdkAtom* atoms, gint count, gpointer dat
 
 class GtkClipboardFacility : public Clipboard {
   public:
-    explicit GtkClipboardFacility(std::shared_ptr<MainThread> main) : m_main(std::move(main)) {}
+    GtkClipboardFacility(std::shared_ptr<MainThread> main, GdkAtom selection)
+        : m_main(std::move(main)), m_selection(selection) {}
 
     Result<std::string> clipboard_read_text() override {
         if (m_main->is_main_thread())
@@ -170,9 +201,9 @@ class GtkClipboardFacility : public Clipboard {
         using Request = std::promise<std::optional<std::string>>;
         auto request = std::make_shared<Request>();
         auto answer = request->get_future();
-        m_main->post([request] {
+        m_main->post([this, request] {
             gtk_clipboard_request_text(
-                system_clipboard(),
+                gtk(),
                 [](GtkClipboard*, const gchar* text, gpointer data) {
                     std::unique_ptr<std::shared_ptr<Request>> holder(
                         static_cast<std::shared_ptr<Request>*>(data));
@@ -189,19 +220,16 @@ class GtkClipboardFacility : public Clipboard {
     }
 
     Result<void> clipboard_write_text(const std::string& text) override {
-        return run_on_main(*m_main, [&text]() -> Result<void> {
-            gtk_clipboard_set_text(system_clipboard(), text.data(), static_cast<gint>(text.size()));
-            return {};
-        });
+        auto contents = std::make_unique<OwnedContents>();
+        contents->text = text;
+        return own(std::move(contents), true);
     }
 
     Result<void> clipboard_write_html(const std::string& html, const std::string& alt_text) override {
-        return run_on_main(*m_main, [&]() -> Result<void> {
-            auto contents = std::make_unique<OwnedContents>();
-            contents->formats.push_back(ClipboardFormat{"text/html", "text/html", 8, html});
-            contents->text = alt_text;
-            return own_clipboard(std::move(contents), true);
-        });
+        auto contents = std::make_unique<OwnedContents>();
+        contents->formats.push_back(ClipboardFormat{"text/html", "text/html", 8, html});
+        contents->text = alt_text;
+        return own(std::move(contents), true);
     }
 
     Result<ClipboardSnapshot> clipboard_snapshot() override {
@@ -209,8 +237,9 @@ class GtkClipboardFacility : public Clipboard {
             return make_error("the clipboard cannot be read on the main thread");
         auto job = std::make_shared<SnapshotJob>();
         auto done = job->done.get_future();
-        m_main->post([job] {
-            gtk_clipboard_request_targets(system_clipboard(), on_targets_received,
+        m_main->post([this, job] {
+            job->clipboard = gtk();
+            gtk_clipboard_request_targets(job->clipboard, on_targets_received,
                                           new std::shared_ptr<SnapshotJob>(job));
         });
         if (done.wait_for(kSnapshotDeadline) != std::future_status::ready) {
@@ -227,21 +256,40 @@ class GtkClipboardFacility : public Clipboard {
     }
 
     Result<void> clipboard_restore(const ClipboardSnapshot& snapshot) override {
-        return run_on_main(*m_main, [&snapshot]() -> Result<void> {
-            auto contents = std::make_unique<OwnedContents>();
-            contents->formats = snapshot.formats;
-            return own_clipboard(std::move(contents), false);
-        });
+        auto contents = std::make_unique<OwnedContents>();
+        contents->formats = snapshot.formats;
+        return own(std::move(contents), false);
+    }
+
+    std::uint64_t clipboard_reads() override { return m_reads->reads(); }
+
+    bool clipboard_wait_for_read(std::uint64_t reads, std::chrono::milliseconds deadline) override {
+        return m_reads->wait_beyond(reads, deadline);
     }
 
   private:
+    GtkClipboard* gtk() const { return gtk_clipboard_get(m_selection); }
+
+    Result<void> own(std::unique_ptr<OwnedContents> contents, bool with_text_targets) {
+        contents->reads = m_reads;
+        return run_on_main(*m_main, [&]() -> Result<void> {
+            return own_clipboard(gtk(), std::move(contents), with_text_targets);
+        });
+    }
+
     std::shared_ptr<MainThread> m_main;
+    GdkAtom m_selection;
+    std::shared_ptr<ReadCounter> m_reads = std::make_shared<ReadCounter>();
 };
 
 } // namespace
 
 std::shared_ptr<Clipboard> make_gtk_clipboard(std::shared_ptr<MainThread> main) {
-    return std::make_shared<GtkClipboardFacility>(std::move(main));
+    return std::make_shared<GtkClipboardFacility>(std::move(main), GDK_SELECTION_CLIPBOARD);
+}
+
+std::shared_ptr<Clipboard> make_gtk_primary_selection(std::shared_ptr<MainThread> main) {
+    return std::make_shared<GtkClipboardFacility>(std::move(main), GDK_SELECTION_PRIMARY);
 }
 
 } // namespace wordlark

@@ -17,6 +17,8 @@
 namespace wordlark {
 
 std::shared_ptr<Clipboard> make_gtk_clipboard(std::shared_ptr<MainThread> main);
+// The X PRIMARY selection, what the user selected last, through the same interface.
+std::shared_ptr<Clipboard> make_gtk_primary_selection(std::shared_ptr<MainThread> main);
 std::shared_ptr<Dialogs> make_gtk_dialogs(std::shared_ptr<MainThread> main);
 std::shared_ptr<Opener> make_gio_opener();
 std::shared_ptr<Shortcuts> make_x11_shortcuts(std::shared_ptr<MainThread> main);

@@ -60,6 +60,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     // Module scripts and style sheets are fetched in CORS mode even from their own origin.
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", kPageOrigin);
     soup_message_headers_append(headers, "Content-Type", file->mime_type.c_str());
+    // The pages reach their own origin only; nothing they run can send data elsewhere.
+    soup_message_headers_append(headers, "Content-Security-Policy",
+                                std::string(assets->content_security_policy).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

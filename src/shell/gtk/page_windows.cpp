@@ -10,6 +10,7 @@
 #include "shell/gtk/compat.h"
 #include "shell/gtk/injected_script.h"
 #include "shell/gtk/page_scheme.h"
+#include "shell/gtk/primary_guard.h"
 #include "shell/gtk/resize_edges.h"
 #include "shell/gtk/script_interface.h"
 #include "shell/gtk/web_context.h"
@@ -262,6 +263,9 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     auto* window = GTK_WINDOW(widget);
     page->window = window;
+    // While the popup is up, the text it works on stays selected where it came from.
+    if (o.label == "floating")
+        keep_primary_with_others_while_shown(widget);
     gtk_window_set_title(window, o.title.c_str());
     if (m_icon)
         gtk_window_set_icon(window, m_icon.get());

@@ -6,7 +6,9 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "shell/accelerator.h"
 #include "shell/gtk/facilities.h"
@@ -88,8 +90,8 @@ class X11Shortcuts : public Shortcuts {
 
   private:
     Result<void> grab(const std::string& text, std::function<void(ShortcutState)> handler) {
-        // The program has one shortcut at a time: a new one replaces the old, also when it fails.
-        release_grab();
+        // The program has one shortcut at a time. The new one is read and grabbed before the old one is
+        // let go, so a text that fails leaves the user with the hotkey they had.
         auto accelerator = parse_accelerator(text);
         if (!accelerator)
             return accelerator.error();
@@ -99,10 +101,9 @@ class X11Shortcuts : public Shortcuts {
             return make_error("global shortcuts need an X11 display");
         Display* display = GDK_DISPLAY_XDISPLAY(gdk_display);
 
-        KeySym keysym = XStringToKeysym(accelerator->keysym.c_str());
-        KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+        KeyCode keycode = keycode_at(display, accelerator->xkb_key);
         if (keycode == 0)
-            return make_error("the key of the shortcut \"" + text + "\" is not on this keyboard");
+            return make_error("the key \"" + accelerator->key + "\" is not on this keyboard");
 
         ModifierMasks masks = read_modifier_masks(display);
         unsigned modifiers = 0;
@@ -117,25 +118,48 @@ class X11Shortcuts : public Shortcuts {
         if (accelerator->modifiers & kModAltGr)
             modifiers |= masks.altgr;
 
-        Window root = gdk_x11_get_default_root_xwindow();
-        gdk_x11_display_error_trap_push(gdk_display);
-        for (unsigned variant : lock_variants(masks.num_lock))
-            XGrabKey(display, keycode, modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
-        XSync(display, False);
-        int error = gdk_x11_display_error_trap_pop(gdk_display);
-        if (error != 0) {
-            // Some variants may have been granted before one was refused; none of them may stay.
-            ungrab_keys(gdk_display, keycode, modifiers, masks.num_lock);
-            if (error == BadAccess)
-                return make_error("the shortcut \"" + text + "\" is already taken by another application");
-            return make_error("the X server refused the shortcut \"" + text + "\" (X error " +
-                              std::to_string(error) + ")");
+        // Grabbing what we hold already would succeed, and releasing the old grab would then undo it.
+        bool same = m_grab && m_grab->keycode == keycode && m_grab->modifiers == modifiers;
+        if (!same) {
+            Window root = gdk_x11_get_default_root_xwindow();
+            gdk_x11_display_error_trap_push(gdk_display);
+            for (unsigned variant : lock_variants(masks.num_lock))
+                XGrabKey(display, keycode, modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
+            XSync(display, False);
+            int error = gdk_x11_display_error_trap_pop(gdk_display);
+            if (error != 0) {
+                // Some variants may have been granted before one was refused; none of them may stay.
+                ungrab_keys(gdk_display, keycode, modifiers, masks.num_lock);
+                if (error == BadAccess)
+                    return make_error("another application holds this combination");
+                return make_error("the X server refused it (X error " + std::to_string(error) + ")");
+            }
+            release_grab();
         }
 
         install_filter();
         m_grab = Grab{keycode, modifiers, unsigned(LockMask) | masks.num_lock, std::move(handler)};
         m_num_lock = masks.num_lock;
         return {};
+    }
+
+    // The key code at a place of the keyboard, by its XKB name; 0 when the keyboard has no such key.
+    static KeyCode keycode_at(Display* display, std::string_view xkb_name) {
+        XkbDescPtr xkb = XkbGetMap(display, 0, XkbUseCoreKbd);
+        if (!xkb)
+            return 0;
+        auto text = [](const char* name) { return std::string_view(name, strnlen(name, XkbKeyNameLength)); };
+        KeyCode found = 0;
+        if (XkbGetNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, xkb) == Success && xkb->names) {
+            for (int i = 0; i < xkb->names->num_key_aliases; ++i)
+                if (text(xkb->names->key_aliases[i].alias) == xkb_name)
+                    xkb_name = text(xkb->names->key_aliases[i].real);
+            for (int code = xkb->min_key_code; code <= xkb->max_key_code && !found; ++code)
+                if (text(xkb->names->keys[code].name) == xkb_name)
+                    found = KeyCode(code);
+        }
+        XkbFreeKeyboard(xkb, 0, True);
+        return found;
     }
 
     void release_grab() {

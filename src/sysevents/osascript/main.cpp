@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <X11/keysym.h>
+
 #include "applescript_text.h"
 #include "desktop.h"
 
@@ -73,6 +75,23 @@ int selected_text(Desktop& desktop, const std::string& name) {
     return 0;
 }
 
+int cannot_type(const std::string& key) {
+    return fail("execution error: System Events got an error: Can\u2019t type \"" + key +
+                "\" on this keyboard. (-10003)");
+}
+
+// A terminal reads Control+C, and Control+Shift+C where it has no copy binding, as an interrupt for the
+// program running in it. So nothing but the paste goes there, and the paste is Shift+Insert, which every
+// X terminal takes as pasting the selection.
+int terminal_keystroke(Desktop& desktop, const sysevents::WmClass& terminal, const std::string& key) {
+    if (key != "v")
+        return fail("execution error: System Events here types no Cmd+" + key + " into the terminal \"" +
+                    terminal.class_name + "\": it could interrupt the program running there. (-10004)");
+    if (!desktop.press_keysym(XK_Insert, false, true))
+        return cannot_type(key);
+    return 0;
+}
+
 int keystroke(Desktop& desktop, const std::string& name, const std::string& key) {
     std::optional<sysevents::WmClass> target;
     if (!name.empty()) {
@@ -86,10 +105,10 @@ int keystroke(Desktop& desktop, const std::string& name, const std::string& key)
     } else if (auto active = desktop.active_window()) {
         target = desktop.wm_class_upwards(*active);
     }
-    bool terminal = target && sysevents::is_terminal(*target);
-    if (!desktop.press_key(key, true, terminal))
-        return fail("execution error: System Events got an error: Can\u2019t type \"" + key +
-                    "\" on this keyboard. (-10003)");
+    if (target && sysevents::is_terminal(*target))
+        return terminal_keystroke(desktop, *target, key);
+    if (!desktop.press_key(key, true, false))
+        return cannot_type(key);
     return 0;
 }
 

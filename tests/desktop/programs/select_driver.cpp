@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         .runtime = std::make_shared<Runtime>(),
         .processes = std::make_shared<Processes>(std::vector<std::filesystem::path>{argv[1]}),
         .clipboard = make_gtk_clipboard(main_thread),
+        .primary_selection = make_gtk_primary_selection(main_thread),
         .store = std::make_shared<StoreFacility>(),
         .credentials = std::make_shared<FakeCredentials>(),
         .dialogs = std::make_shared<FakeDialogs>(),

@@ -2,7 +2,11 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import HotkeyEditor from "./HotkeyEditor";
-import { conflictNotice, missingModifierNotice } from "./hotkey";
+import {
+  conflictNotice,
+  missingModifierNotice,
+  unusableKeyNotice,
+} from "./hotkey";
 
 function Harness({
   initial,
@@ -113,7 +117,8 @@ describe("HotkeyEditor", () => {
     expect(changes).toEqual([]);
     expect(box).toHaveTextContent("Press your desired key combination");
     const event = fireEvent.keyDown(box, {
-      key: "k",
+      key: "K",
+      code: "KeyK",
       shiftKey: true,
       metaKey: true,
     });
@@ -149,8 +154,30 @@ describe("HotkeyEditor", () => {
     expect(screen.queryByRole("alert")).toBeNull();
     expect(changes).toEqual([]);
     // Recording went on.
-    fireEvent.keyDown(box, { key: "Escape", altKey: true });
+    fireEvent.keyDown(box, { key: "Escape", code: "Escape", altKey: true });
     expect(changes).toEqual(["Alt+Escape"]);
+  });
+
+  it("refuses a key that cannot be registered, and keeps recording", () => {
+    const { changes } = setup("CmdOrCtrl+Shift+Space");
+    const box = recorder();
+    fireEvent.click(box);
+    fireEvent.keyDown(box, {
+      key: "CapsLock",
+      code: "CapsLock",
+      ctrlKey: true,
+    });
+    expect(screen.getByRole("alert")).toHaveTextContent(unusableKeyNotice);
+    expect(box.style.animation).toBe("shake 0.5s");
+    expect(changes).toEqual([]);
+    fireEvent.keyDown(box, {
+      key: "!",
+      code: "Digit1",
+      ctrlKey: true,
+      shiftKey: true,
+    });
+    expect(changes).toEqual(["CommandOrControl+Shift+1"]);
+    expect(box).toHaveTextContent("⌘/Ctrl + ⇧ + 1");
   });
 
   it("a clean combination clears a notice still shown", () => {
@@ -159,7 +186,7 @@ describe("HotkeyEditor", () => {
     fireEvent.click(box);
     fireEvent.keyDown(box, { key: "k" });
     expect(screen.getByRole("alert")).toBeInTheDocument();
-    fireEvent.keyDown(box, { key: "k", ctrlKey: true });
+    fireEvent.keyDown(box, { key: "k", code: "KeyK", ctrlKey: true });
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
@@ -168,7 +195,7 @@ describe("HotkeyEditor", () => {
     const { changes } = setup("CmdOrCtrl+Shift+Space");
     const box = recorder();
     fireEvent.click(box);
-    fireEvent.keyDown(box, { key: "q", metaKey: true });
+    fireEvent.keyDown(box, { key: "q", code: "KeyQ", metaKey: true });
     expect(changes).toEqual(["CommandOrControl+Q"]);
     expect(screen.getByRole("alert")).toHaveTextContent(conflictNotice);
     act(() => vi.advanceTimersByTime(3000));
@@ -179,7 +206,7 @@ describe("HotkeyEditor", () => {
     setup("CmdOrCtrl+Shift+Space");
     const box = recorder();
     fireEvent.click(box);
-    fireEvent.keyDown(box, { key: "w", ctrlKey: true });
+    fireEvent.keyDown(box, { key: "w", code: "KeyW", ctrlKey: true });
     expect(screen.getByRole("alert")).toBeInTheDocument();
     fireEvent.click(box);
     expect(screen.queryByRole("alert")).toBeNull();

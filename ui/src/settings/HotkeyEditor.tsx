@@ -4,7 +4,6 @@ import {
   displayHotkey,
   hotkeyPresets,
   isPresetHotkey,
-  missingModifierNotice,
   recordKeyPress,
 } from "./hotkey";
 
@@ -47,8 +46,8 @@ export default function HotkeyEditor({ hotkey, onChange }: Props) {
     e.preventDefault();
     const outcome = recordKeyPress(e);
     if (outcome.kind === "modifier-only") return;
-    if (outcome.kind === "no-modifier") {
-      setNotice(missingModifierNotice);
+    if (outcome.kind === "refused") {
+      setNotice(outcome.notice);
       setShaking(true);
       return;
     }

@@ -84,7 +84,11 @@ const recorder = () =>
 
 function recordHotkey(key: string, mods: object) {
   fireEvent.click(recorder());
-  fireEvent.keyDown(recorder(), { key, ...mods });
+  fireEvent.keyDown(recorder(), {
+    key,
+    code: `Key${key.toUpperCase()}`,
+    ...mods,
+  });
 }
 
 function typeInto(el: HTMLElement, value: string) {

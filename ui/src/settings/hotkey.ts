@@ -1,3 +1,5 @@
+import hotkeyKeys from "../../../config/hotkey_keys.json";
+
 export const hotkeyPresets = [
   { label: "Cmd/Ctrl + Shift + T", value: "CommandOrControl+Shift+T" },
   { label: "Cmd/Ctrl + Shift + A", value: "CommandOrControl+Shift+A" },
@@ -21,6 +23,8 @@ const conflictingPieces = [
   "CommandOrControl+Tab",
 ];
 
+export const unusableKeyNotice = "⚠️ This key cannot be part of a hotkey";
+
 export interface KeyPress {
   key: string;
   code?: string;
@@ -32,11 +36,23 @@ export interface KeyPress {
 
 export type RecordOutcome =
   | { kind: "modifier-only" }
-  | { kind: "no-modifier" }
+  | { kind: "refused"; notice: string }
   | { kind: "recorded"; hotkey: string; notice: string };
 
-// Modifier keys pressed alone are waited past; the last four have no name in
-// the accelerator grammar and would make a combination that cannot be registered.
+// Keys are named by their place on the keyboard (KeyboardEvent.code), so
+// Shift+1 is "Shift+1", not the "!" it types. The names come from the table
+// the back end's accelerator parser is built from; a key without a name there
+// (Caps Lock, keys of other keyboards) cannot be registered and is refused.
+const keyNames: ReadonlyMap<string, string> = new Map(
+  hotkeyKeys.keys.map((k) => [k.code, k.name]),
+);
+
+export function keyName(code: string | undefined): string | null {
+  return (code && keyNames.get(code)) || null;
+}
+
+// Modifier keys pressed alone are waited past, whatever the layout makes of
+// them (AltGraph, ISO level shifts, Hyper).
 const modifierKeys = new Set([
   "Meta",
   "Control",
@@ -47,64 +63,22 @@ const modifierKeys = new Set([
   "Super",
   "Hyper",
 ]);
-
-// Key values whose name in the accelerator grammar differs.
-const grammarNames: Record<string, string> = {
-  " ": "Space",
-  Spacebar: "Space",
-  ArrowUp: "Up",
-  ArrowDown: "Down",
-  ArrowLeft: "Left",
-  ArrowRight: "Right",
-  Esc: "Escape",
-  "+": "Plus",
-};
-
-const punctuationCodes: Record<string, string> = {
-  Minus: "-",
-  Equal: "=",
-  BracketLeft: "[",
-  BracketRight: "]",
-  Backslash: "\\",
-  Semicolon: ";",
-  Quote: "'",
-  Backquote: "`",
-  Comma: ",",
-  Period: ".",
-  Slash: "/",
-};
-
-// The physical key's name, for values the grammar cannot name: a character
-// typed through a dead key, another layout, or a modifier that changes it.
-function nameFromCode(code: string | undefined): string | null {
-  if (!code) return null;
-  const letter = /^Key([A-Z])$/.exec(code);
-  if (letter) return letter[1];
-  const digit = /^(?:Digit|Numpad)([0-9])$/.exec(code);
-  if (digit) return digit[1];
-  return punctuationCodes[code] ?? null;
-}
-
-export function keyName(key: string, code?: string): string {
-  if (key in grammarNames) return grammarNames[key];
-  if ([...key].length === 1) {
-    if (/^[\x21-\x7e]$/.test(key)) return key.toUpperCase();
-    return nameFromCode(code) ?? key.toUpperCase();
-  }
-  if (key === "Dead" || key === "Unidentified" || key === "Process") {
-    return nameFromCode(code) ?? key;
-  }
-  return key;
-}
+const modifierCode = /^(Shift|Control|Alt|Meta|OS)(Left|Right)$/;
 
 export function recordKeyPress(press: KeyPress): RecordOutcome {
   const parts: string[] = [];
   if (press.metaKey || press.ctrlKey) parts.push("CommandOrControl");
   if (press.shiftKey) parts.push("Shift");
   if (press.altKey) parts.push("Alt");
-  if (modifierKeys.has(press.key)) return { kind: "modifier-only" };
-  if (parts.length === 0) return { kind: "no-modifier" };
-  parts.push(keyName(press.key, press.code));
+  if (modifierKeys.has(press.key) || modifierCode.test(press.code ?? "")) {
+    return { kind: "modifier-only" };
+  }
+  if (parts.length === 0) {
+    return { kind: "refused", notice: missingModifierNotice };
+  }
+  const name = keyName(press.code);
+  if (!name) return { kind: "refused", notice: unusableKeyNotice };
+  parts.push(name);
   const hotkey = parts.join("+");
   const notice = conflictingPieces.some((p) => hotkey.includes(p))
     ? conflictNotice
