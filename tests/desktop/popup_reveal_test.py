@@ -3,16 +3,14 @@
 the real hotkey: the first show after start-up and a reopen over another selection hold no frame that is
 mostly black, and a reopen holds no frame of what the popup showed before."""
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import (BINARY, BUILD, HOTKEY, REVEALED, popup_window, start_client,  # noqa: E402
-                          wait_until, xdotool)
+from popup_window import (BUILD, HOTKEY, REVEALED, popup_window, program_over_selection,  # noqa: E402
+                          start_client, wait_until, xdotool)
 from screen_frames import frames_for, grab  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
 
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
 BEFORE = "Words of the earlier showing that must not come back. " * 8
@@ -59,25 +57,18 @@ def hide(client_xid):
 
 
 def main():
-    env, home = program_environment()
-    env["NO_AT_BRIDGE"] = "1"
-    clients = []
-    try:
-        first, first_xid = start_client(env, BEFORE)
-        clients.append(first)
-        with Driver(BINARY, env=env) as driver:
-            driver.wait_for("return document.readyState === 'complete'")
-            window = wait_until(floating_window, "the hidden floating window exists")
-            frames = press_and_take_frames(driver, first_xid, window, tries=10)
-            black = [i for i, frame in enumerate(frames) if frame.mostly_black()]
-            if black:
-                keep(frames, "first-show")
-            check(f"first show after start: no mostly black frame among {len(frames)}", black, [])
-            earlier = grab(window)
-            hide(first_xid)
+    with program_over_selection(BEFORE) as (driver, env, first_xid):
+        window = wait_until(floating_window, "the hidden floating window exists")
+        frames = press_and_take_frames(driver, first_xid, window, tries=10)
+        black = [i for i, frame in enumerate(frames) if frame.mostly_black()]
+        if black:
+            keep(frames, "first-show")
+        check(f"first show after start: no mostly black frame among {len(frames)}", black, [])
+        earlier = grab(window)
+        hide(first_xid)
 
-            second, second_xid = start_client(env, AFTER, wm_class="Notes")
-            clients.append(second)
+        second, second_xid = start_client(env, AFTER, wm_class="Notes")
+        try:
             frames = press_and_take_frames(driver, second_xid, window)
             final = frames[-1]
             black = [i for i, frame in enumerate(frames) if frame.mostly_black()]
@@ -87,11 +78,9 @@ def main():
             check(f"reopen: no mostly black frame among {len(frames)}", black, [])
             check(f"reopen: no frame of the earlier showing among {len(frames)}", stale, [])
             hide(second_xid)
-    finally:
-        for client in clients:
-            client.kill()
-            client.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        finally:
+            second.kill()
+            second.wait()
     return verdict()
 
 

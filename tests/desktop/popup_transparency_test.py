@@ -4,16 +4,14 @@ there once it has gone and its header does not, under a compositing manager (xco
 window's transparent pixels) and without one (where the window's shape cuts the corners out). The
 screenshots stay in build/test-artefacts."""
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import (BINARY, BUILD, geometry, popup_window,  # noqa: E402
-                          press_hotkey_until_revealed, start_client, wait_until, xdotool)
+from popup_window import (BUILD, geometry, popup_window, press_hotkey_until_revealed,  # noqa: E402
+                          program_over_selection, wait_until, xdotool)
 from screen_frames import compositor_running, screen_area  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
 
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
 DESKTOP = (255, 0, 255)  # the root's colour; xcompmgr paints its own grey in its place
@@ -26,38 +24,27 @@ def near(colour, wanted, tolerance=24):
 
 
 def look_of_popup(name):
-    env, home = program_environment()
-    env["NO_AT_BRIDGE"] = "1"
-    client = None
-    try:
-        client, client_xid = start_client(env, "Words on a plain desktop.")
-        with Driver(BINARY, env=env) as driver:
-            driver.wait_for("return document.readyState === 'complete'")
-            xdotool("mousemove", 700, 300)  # away from the client window: the popup opens over the desktop
-            window = press_hotkey_until_revealed(driver, client_xid)
-            driver.wait_for("return getComputedStyle(document.getElementById('root')).opacity === '1'")
-            x, y, width, height = geometry(window)
-            shot = screen_area(x, y, width, height)
-            os.makedirs(ARTEFACTS, exist_ok=True)
-            shot.save(os.path.join(ARTEFACTS, f"popup-{name}.png"))
-            xdotool("windowactivate", "--sync", client_xid)
-            wait_until(lambda: popup_window() is None, "the popup hides")
-            centre = (width // 2, height // 2)
-            desktop = wait_until(lambda: (d := screen_area(x, y, width, height)).pixel(*centre) !=
-                                 shot.pixel(*centre) and d, "the screen shows the desktop where the popup was")
-            desktop.save(os.path.join(ARTEFACTS, f"desktop-{name}.png"))
-            corners = {(INSET, INSET), (width - 1 - INSET, INSET), (INSET, height - 1 - INSET),
-                       (width - 1 - INSET, height - 1 - INSET)}
-            clear = sorted(c for c in corners if near(shot.pixel(*c), desktop.pixel(*c)))
-            check(f"{name}: the desktop shows through the four corners", clear, sorted(corners))
-            top = (width // 2, 3 * INSET)
-            check(f"{name}: the header at the top edge's middle is the popup's own",
-                  near(shot.pixel(*top), desktop.pixel(*top)), False)
-    finally:
-        if client is not None:
-            client.kill()
-            client.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    with program_over_selection("Words on a plain desktop.") as (driver, _, client_xid):
+        xdotool("mousemove", 700, 300)  # away from the client window: the popup opens over the desktop
+        window = press_hotkey_until_revealed(driver, client_xid)
+        driver.wait_for("return getComputedStyle(document.getElementById('root')).opacity === '1'")
+        x, y, width, height = geometry(window)
+        shot = screen_area(x, y, width, height)
+        os.makedirs(ARTEFACTS, exist_ok=True)
+        shot.save(os.path.join(ARTEFACTS, f"popup-{name}.png"))
+        xdotool("windowactivate", "--sync", client_xid)
+        wait_until(lambda: popup_window() is None, "the popup hides")
+        centre = (width // 2, height // 2)
+        desktop = wait_until(lambda: (d := screen_area(x, y, width, height)).pixel(*centre) !=
+                             shot.pixel(*centre) and d, "the screen shows the desktop where the popup was")
+        desktop.save(os.path.join(ARTEFACTS, f"desktop-{name}.png"))
+        corners = {(INSET, INSET), (width - 1 - INSET, INSET), (INSET, height - 1 - INSET),
+                   (width - 1 - INSET, height - 1 - INSET)}
+        clear = sorted(c for c in corners if near(shot.pixel(*c), desktop.pixel(*c)))
+        check(f"{name}: the desktop shows through the four corners", clear, sorted(corners))
+        top = (width // 2, 3 * INSET)
+        check(f"{name}: the header at the top edge's middle is the popup's own",
+              near(shot.pixel(*top), desktop.pixel(*top)), False)
 
 
 def main():

@@ -1,10 +1,14 @@
 """The floating popup of the real program as the desktop tests see it from outside: the client window
 that holds the selection, the hotkey that brings the popup up, and the popup's place and size on screen
 read back from the X server. Every wait is bounded."""
+import contextlib
 import json
 import os
+import shutil
 import subprocess
 import time
+
+from webdriver import Driver, program_environment
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 BINARY = os.path.join(BUILD, "wordlark")
@@ -42,6 +46,25 @@ def start_client(env, text, wm_class="Writer"):
     xid = json.loads(client.stdout.readline())["ready"]
     wait_until(lambda: active_window() == xid, "the client window has the focus")
     return client, xid
+
+
+@contextlib.contextmanager
+def program_over_selection(text):
+    """The real program under WebDriver, its page loaded, while a client window holds `text` selected:
+    gives the driver, the program's environment and the client's window; ends all three after."""
+    env, home = program_environment()
+    env["NO_AT_BRIDGE"] = "1"
+    client = None
+    try:
+        client, client_xid = start_client(env, text)
+        with Driver(BINARY, env=env) as driver:
+            driver.wait_for("return document.readyState === 'complete'")
+            yield driver, env, client_xid
+    finally:
+        if client is not None:
+            client.kill()
+            client.wait()
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def popup_window():

@@ -4,15 +4,13 @@ header moves it and leaves it shown (a real change of focus afterwards still hid
 manager's close request hides it without destroying it, so the next hotkey shows the new selection, and
 its edges and corners resize it within its size hints."""
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import (BINARY, active_window, drag, geometry, popup_window,  # noqa: E402
-                          press_hotkey_until_revealed, start_client, wait_until, xdotool)
-from webdriver import Driver, program_environment  # noqa: E402
+from popup_window import (active_window, drag, geometry, popup_window, press_hotkey_until_revealed,  # noqa: E402
+                          program_over_selection, start_client, wait_until, xdotool)
 
 FIRST = "The first selection."
 SECOND = "A second selection, held by another window."
@@ -100,21 +98,10 @@ def test_close_request(driver, env, client_xid):
 
 
 def main():
-    env, home = program_environment()
-    env["NO_AT_BRIDGE"] = "1"
-    client = None
-    try:
-        client, client_xid = start_client(env, FIRST)
-        with Driver(BINARY, env=env) as driver:
-            driver.wait_for("return document.readyState === 'complete'")
-            test_drag(driver, client_xid)
-            test_resize(driver, client_xid)
-            test_close_request(driver, env, client_xid)
-    finally:
-        if client is not None:
-            client.kill()
-            client.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    with program_over_selection(FIRST) as (driver, env, client_xid):
+        test_drag(driver, client_xid)
+        test_resize(driver, client_xid)
+        test_close_request(driver, env, client_xid)
     return verdict()
 
 

@@ -3,15 +3,13 @@
 the tab is shown whether the settings window had to be made first or was open on another tab; an
 open_settings whose window is closed before the tab message is due leaves the next window on General."""
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import (BINARY, geometry, popup_window, press_hotkey_until_revealed,  # noqa: E402
-                          start_client, wait_until, xdotool)
-from webdriver import Driver, program_environment  # noqa: E402
+from popup_window import (geometry, popup_window, press_hotkey_until_revealed,  # noqa: E402
+                          program_over_selection, wait_until, xdotool)
 
 TEXT = "Some words to act on."
 SELECTED_TAB = "const tab = document.querySelector('[role=tab][aria-selected=true]'); return tab && tab.textContent"
@@ -46,46 +44,35 @@ def shown_tab(driver, floating, wanted):
 
 
 def main():
-    env, home = program_environment()
-    env["NO_AT_BRIDGE"] = "1"
-    client = None
-    try:
-        client, client_xid = start_client(env, TEXT)
-        with Driver(BINARY, env=env) as driver:
-            driver.wait_for("return document.readyState === 'complete'")
-            floating = driver.window_handles()[0]
+    with program_over_selection(TEXT) as (driver, _, client_xid):
+        floating = driver.window_handles()[0]
 
-            press_hotkey_until_revealed(driver, client_xid)
-            click_popup_button(driver, floating, "Add custom prompt")
-            check("settings closed, \"+ Prompt\": the new window shows Prompts",
-                  shown_tab(driver, floating, "Prompts"), "Prompts")
+        press_hotkey_until_revealed(driver, client_xid)
+        click_popup_button(driver, floating, "Add custom prompt")
+        check("settings closed, \"+ Prompt\": the new window shows Prompts",
+              shown_tab(driver, floating, "Prompts"), "Prompts")
 
-            driver.execute_script(
-                "[...document.querySelectorAll('[role=tab]')].find((t) => t.textContent === 'General').click()")
-            driver.wait_for(SELECTED_TAB + " === 'General'")
-            driver.switch_to_window(floating)
-            press_hotkey_until_revealed(driver, client_xid)
-            click_popup_button(driver, floating, "Add custom prompt")
-            check("settings open on General, \"+ Prompt\": it switches to Prompts",
-                  shown_tab(driver, floating, "Prompts"), "Prompts")
+        driver.execute_script(
+            "[...document.querySelectorAll('[role=tab]')].find((t) => t.textContent === 'General').click()")
+        driver.wait_for(SELECTED_TAB + " === 'General'")
+        driver.switch_to_window(floating)
+        press_hotkey_until_revealed(driver, client_xid)
+        click_popup_button(driver, floating, "Add custom prompt")
+        check("settings open on General, \"+ Prompt\": it switches to Prompts",
+              shown_tab(driver, floating, "Prompts"), "Prompts")
 
-            # Asked for a tab, closed at once: when the message is due there is no window to send it to.
-            driver.switch_to_window(floating)
-            driver.execute_async_script(
-                "const done = arguments[0], shell = window.__WORDLARK__;"
-                "shell.invoke('open_settings', { tab: 'prompts' })"
-                ".then(() => shell.invoke('close_settings_window', {})).then(done, done);")
-            wait_until(lambda: settings_handle(driver, floating) is None, "the settings window is gone")
-            time.sleep(1.0)  # past the moment the tab message was due; nothing to wait for instead
-            press_hotkey_until_revealed(driver, client_xid)
-            click_popup_button(driver, floating, "Settings")
-            check("closed before the tab was due: the next window shows General",
-                  shown_tab(driver, floating, "General"), "General")
-    finally:
-        if client is not None:
-            client.kill()
-            client.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        # Asked for a tab, closed at once: when the message is due there is no window to send it to.
+        driver.switch_to_window(floating)
+        driver.execute_async_script(
+            "const done = arguments[0], shell = window.__WORDLARK__;"
+            "shell.invoke('open_settings', { tab: 'prompts' })"
+            ".then(() => shell.invoke('close_settings_window', {})).then(done, done);")
+        wait_until(lambda: settings_handle(driver, floating) is None, "the settings window is gone")
+        time.sleep(1.0)  # past the moment the tab message was due; nothing to wait for instead
+        press_hotkey_until_revealed(driver, client_xid)
+        click_popup_button(driver, floating, "Settings")
+        check("closed before the tab was due: the next window shows General",
+              shown_tab(driver, floating, "General"), "General")
     return verdict()
 
 
