@@ -8,6 +8,7 @@
 #include <set>
 
 #include "shell/gtk/compat.h"
+#include "shell/gtk/fresh_frames.h"
 #include "shell/gtk/injected_script.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/primary_guard.h"
@@ -32,11 +33,6 @@ struct PageWindows::PageWindow {
     std::set<std::string> subscribed;           // every event name the page now loaded has listened to
     EventBacklog backlog;                       // events sent before the page listened to their name
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
-    // Set while the view holds no frame rendered since the window was last mapped: what it holds is
-    // from before it was hidden (or nothing, before the first show), and is not drawn.
-    bool stale_frame = true;
-    GObjectRef<GCancellable> frame_wait;
-    guint frame_bound = 0; // a timeout that draws the view all the same should the page never render
     std::function<void(WindowEvent)> watcher;
 };
 
@@ -114,68 +110,6 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
     }
     if (event == WEBKIT_LOAD_FINISHED)
         g_debug("page loaded: %s", webkit_web_view_get_uri(view));
-}
-
-constexpr guint kFreshFrameBoundMs = 1000;
-// The first frames after a map may still be put together from what the page held before; by the third
-// the page's current state is on screen.
-constexpr int kFramesToFresh = 3;
-
-void draw_fresh(PageWindow& page) {
-    page.stale_frame = false;
-    if (page.frame_bound)
-        g_source_remove(page.frame_bound);
-    page.frame_bound = 0;
-    gtk_widget_queue_draw(GTK_WIDGET(page.view));
-}
-
-// The view draws first, so that the web process sees its frame taken and renders the next; while the
-// frame is stale, the window's background covers it.
-gboolean on_view_drawn(GtkWidget* view, cairo_t* cr, gpointer data) {
-    if (!static_cast<PageWindow*>(data)->stale_frame)
-        return FALSE;
-    GtkWidget* window = gtk_widget_get_toplevel(view);
-    int width = gtk_widget_get_allocated_width(view), height = gtk_widget_get_allocated_height(view);
-    if (gtk_widget_get_app_paintable(window)) {
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    } else {
-        gtk_render_background(gtk_widget_get_style_context(window), cr, 0, 0, width, height);
-    }
-    return FALSE;
-}
-
-void on_unmap(GtkWidget*, gpointer data) {
-    auto* page = static_cast<PageWindow*>(data);
-    page->stale_frame = true;
-    if (page->frame_wait)
-        g_cancellable_cancel(page->frame_wait.get());
-    if (page->frame_bound)
-        g_source_remove(page->frame_bound);
-    page->frame_bound = 0;
-}
-
-// A web view renders nothing while its window is unmapped, so on the next map it would first draw the
-// frame it held when it was hidden. Until the page has rendered a few frames since the map, only the window's
-// background shows.
-void on_map(GtkWidget*, gpointer data) {
-    auto* page = static_cast<PageWindow*>(data);
-    if (!page->stale_frame)
-        return;
-    page->frame_wait = GObjectRef<GCancellable>::adopt(g_cancellable_new());
-    after_frames(page->view, kFramesToFresh, page->frame_wait.get(), [page] { draw_fresh(*page); });
-    if (!page->frame_bound)
-        page->frame_bound = g_timeout_add(
-            kFreshFrameBoundMs,
-            [](gpointer data) -> gboolean {
-                auto* page = static_cast<PageWindow*>(data);
-                page->frame_bound = 0;
-                draw_fresh(*page);
-                return G_SOURCE_REMOVE;
-            },
-            page);
 }
 
 void on_realize_without_shadow(GtkWidget* widget, gpointer) { set_no_shadow_hint(GTK_WINDOW(widget)); }
@@ -338,10 +272,8 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), raw);
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), raw);
     g_signal_connect(page->view, "button-press-event", G_CALLBACK(on_view_press), raw);
-    g_signal_connect_after(page->view, "draw", G_CALLBACK(on_view_drawn), raw);
     g_signal_connect(widget, "realize", G_CALLBACK(on_realize), nullptr);
-    g_signal_connect(widget, "map", G_CALLBACK(on_map), raw);
-    g_signal_connect(widget, "unmap", G_CALLBACK(on_unmap), raw);
+    cover_stale_frames(window, page->view);
     g_signal_connect(page->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
     g_signal_connect(page->view, "load-changed", G_CALLBACK(on_load_changed), raw);
     m_windows.emplace(o.label, std::move(page));
@@ -376,10 +308,6 @@ void PageWindows::on_destroy(GtkWidget*, gpointer data) {
     auto* self = page->owner;
     g_signal_handlers_disconnect_by_data(page->window, page);
     g_signal_handlers_disconnect_by_data(page->view, page);
-    if (page->frame_wait)
-        g_cancellable_cancel(page->frame_wait.get());
-    if (page->frame_bound)
-        g_source_remove(page->frame_bound);
     auto watcher = std::move(page->watcher);
     self->m_windows.erase(page->label); // page is gone from here on
     if (watcher)
