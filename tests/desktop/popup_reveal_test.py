@@ -1,22 +1,31 @@
 #!/usr/bin/python3
 """Every showing of the floating popup paints only the new content, frame by frame from the map on, with
 the real hotkey: the first show after start-up and a reopen over another selection hold no frame that is
-mostly black, and a reopen holds no frame of what the popup showed before."""
+mostly black, and a reopen holds no frame of what the popup showed before. When the popup hides above
+the settings window, the settings window is drawn again where the popup was."""
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
 from popup_window import (BUILD, HOTKEY, REVEALED, popup_window, program_over_selection,  # noqa: E402
                           start_client, wait_until, xdotool)
-from screen_frames import frames_for, grab  # noqa: E402
+from popup_window import geometry  # noqa: E402
+from screen_frames import frames_for, grab, ink_left_of, screen_area  # noqa: E402
 
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
 BEFORE = "Words of the earlier showing that must not come back. " * 8
 AFTER = "Short."
 SHOW_SECONDS = 1.0  # frames are taken this long after each press: the map, the two frames, the fade
 
+
+
+def visible(name):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True,
+                           text=True, timeout=10).stdout.split()
+    return int(found[0]) if found else None
 
 
 def floating_window():
@@ -78,6 +87,26 @@ def main():
             check(f"reopen: no mostly black frame among {len(frames)}", black, [])
             check(f"reopen: no frame of the earlier showing among {len(frames)}", stale, [])
             hide(second_xid)
+
+            # The settings window below the popup, the popup closed with Escape.
+            driver.execute_script("window.__WORDLARK__.invoke('open_settings', {})")
+            settings = wait_until(lambda: visible("^Wordlark Settings$"), "the settings window shows")
+            sx, sy, _, _ = geometry(settings)
+            time.sleep(1.0)  # its page loads and draws; nothing to wait for from outside
+            xdotool("mousemove", sx + 60, sy + 80)  # the popup opens beside the pointer, over the window
+            press_and_take_frames(driver, second_xid, window)
+            x, y, width, height = geometry(window)
+            covered = screen_area(x, y, width, height)
+            xdotool("key", "Escape")
+            wait_until(lambda: popup_window() is None, "Escape hides the popup")
+            try:
+                wait_until(lambda: ink_left_of(screen_area(x, y, width, height), covered) < 0.5,
+                           "the settings window is drawn where the popup was", timeout=5)
+                redrawn = True
+            except TimeoutError:
+                screen_area(x, y, width, height).save(os.path.join(ARTEFACTS, "settings-after-hide.png"))
+                redrawn = False
+            check("the settings window is drawn again where the popup hid", redrawn, True)
         finally:
             second.kill()
             second.wait()

@@ -92,6 +92,15 @@ class Frame:
         return close * 2 > len(places)
 
 
+def ink_left_of(frame, earlier):
+    """The share of the places that were text in `earlier` that show that text still in `frame`."""
+    places = [i for i, e in enumerate(earlier.samples) if max(e) < 110]
+    if not places or len(frame.samples) != len(earlier.samples):
+        return 0.0
+    same = sum(1 for i in places if max(abs(a - b) for a, b in zip(frame.samples[i], earlier.samples[i])) < 40)
+    return same / len(places)
+
+
 def grab(window):
     """A frame of the window, or None while it is not mapped."""
     if not viewable(window):

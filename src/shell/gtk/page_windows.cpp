@@ -290,17 +290,8 @@ gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
     if (!page->options.hide_on_close)
         return FALSE;
-    page->owner->hide(*page);
+    gtk_widget_hide(GTK_WIDGET(page->window));
     return TRUE;
-}
-
-void PageWindows::hide(PageWindow& page) {
-    gtk_widget_hide(GTK_WIDGET(page.window));
-    // Without a compositing manager the windows below get the uncovered area back as an exposure; a
-    // web view may answer that only with its next frame, so have them all drawn again now.
-    for (auto& [label, other] : m_windows)
-        if (other.get() != &page && gtk_widget_get_visible(GTK_WIDGET(other->window)))
-            gtk_widget_queue_draw(GTK_WIDGET(other->window));
 }
 
 void PageWindows::on_destroy(GtkWidget*, gpointer data) {
@@ -351,7 +342,7 @@ Result<void> PageWindows::show_window(const std::string& label) {
 
 Result<void> PageWindows::hide_window(const std::string& label) {
     return on_window(label, [&](PageWindow& page) -> Result<void> {
-        hide(page);
+        gtk_widget_hide(GTK_WIDGET(page.window));
         return {};
     });
 }

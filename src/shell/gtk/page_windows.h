@@ -65,8 +65,6 @@ class PageWindows : public Windows, public Events {
     WebKitWebView* automation_web_view();
     bool skips_taskbar(const WindowOptions& options) const;
 
-    void hide(PageWindow& page);
-
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
     static void on_destroy(GtkWidget* widget, gpointer data);
 
