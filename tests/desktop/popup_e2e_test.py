@@ -13,6 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
+from popup_window import wait_until  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
@@ -60,17 +61,6 @@ class CompletionHandler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
-
-
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.05)
 
 
 def active_window():

@@ -6,10 +6,10 @@ import json
 import os
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
+from popup_window import wait_until  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
@@ -22,18 +22,6 @@ ARTEFACTS = os.path.join(BUILD, "test-artefacts")
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 LABEL = "Pirate Speak"
 PROMPT = "Rewrite the following text the way a pirate would say it: {{text}}"
-
-
-
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.05)
 
 
 def tray_item(bus):
