@@ -14,7 +14,9 @@ configure: setup
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what the program needs (it pulls in its stand-ins and the page); the tests are left for make test.
+run: configure
+	cmake --build $(BUILD_DIR) --target wordlark -j $(JOBS)
 	$(BUILD_DIR)/wordlark
 
 test: build

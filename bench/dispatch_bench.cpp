@@ -46,13 +46,37 @@ void BM_PageMessageRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         std::promise<Result<IpcReply>> answer;
         auto done = answer.get_future();
-        router.handle_message(kMessage, caller, [&answer](Result<IpcReply> reply) {
-            answer.set_value(std::move(reply));
-        });
+        router.handle_message(kMessage, caller,
+                              [&answer](Result<IpcReply> reply) { answer.set_value(std::move(reply)); });
         benchmark::DoNotOptimize(done.get());
     }
 }
 BENCHMARK(BM_PageMessageRoundTrip)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime();
+
+// Reading a hostile message costs time in proportion to its length, however it nests: refused deep
+// messages (N levels), and accepted wide ones (N empty objects in one list).
+void BM_ReadDeepMessage(benchmark::State& state) {
+    auto depth = static_cast<std::size_t>(state.range(0));
+    std::string text = R"({"cmd":"save_settings","args":{"settings":)" + std::string(depth, '[') +
+                       std::string(depth, ']') + "}}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parse_ipc_message(text));
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadDeepMessage)->RangeMultiplier(10)->Range(1'000, 1'000'000)->Complexity(benchmark::oN);
+
+void BM_ReadWideMessage(benchmark::State& state) {
+    std::string text = R"({"cmd":"save_settings","args":{"settings":[{})";
+    for (std::int64_t i = 1; i < state.range(0); ++i)
+        text += ",{}";
+    text += "]}}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parse_ipc_message(text));
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadWideMessage)->RangeMultiplier(10)->Range(1'000, 1'000'000)->Complexity(benchmark::oN);
 
 } // namespace
 

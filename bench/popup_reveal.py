@@ -2,8 +2,10 @@
 """From the "show-floating" event reaching the floating page to the popup revealed (`floating-ready` on
 #root), in the real program driven by real hotkey presses while a client window holds PRIMARY: the
 median of 20 presses with the settings the page keeps from its last read, and of 20 with that copy
-dropped (the reveal then waits for its own get_settings). Then the sizes of the page files, raw and
-Brotli-compressed. Run inside a virtual desktop (popup_reveal_bench.sh does that)."""
+dropped (the reveal then waits for its own get_settings). Beside each, the whole road from the key press
+(sent through XTest by xdotool) to the reveal of the new text, less the fixed 20 ms the program waits
+between the event and the show. Then the sizes of the page files, raw and Brotli-compressed. Run inside a
+virtual desktop (popup_reveal_bench.sh does that)."""
 import glob
 import json
 import os
@@ -20,17 +22,22 @@ SOURCE = os.path.abspath(os.environ.get("WORDLARK_SOURCE", os.path.join(os.path.
 PRESSES = 20
 HOTKEY = "ctrl+shift+space"
 TEXT = "bench words"
+FIXED_WAIT_MS = 20  # between the "show-floating" event and showing the window
 
 # Stamps every show-floating event and every change of #root's classes that sets floating-ready. The
 # page's own listener was registered first, so the stamp comes right after its synchronous part.
 INSTALL = """
 const done = arguments[arguments.length - 1];
 const root = document.getElementById('root');
-window.__bench = { shows: [], reveals: [] };
+window.__bench = { shows: [], reveals: [], revealed_at: [] };
 let ready = root.classList.contains('floating-ready');
 new MutationObserver(() => {
   const now = root.classList.contains('floating-ready');
-  if (now && !ready) window.__bench.reveals.push(performance.now());
+  if (now && !ready) {
+    window.__bench.reveals.push(performance.now());
+    // The wall clock, to set beside the moment the key was sent.
+    window.__bench.revealed_at.push(performance.timeOrigin + performance.now());
+  }
   ready = now;
 }).observe(root, { attributes: true, attributeFilter: ['class'] });
 window.__WORDLARK__.listen('show-floating', () => window.__bench.shows.push(performance.now()))
@@ -85,14 +92,16 @@ def one_press(driver, client, drop_cache):
             raise RuntimeError("the popup's settings copy was not found")
     before = driver.execute_script("return window.__bench.reveals.length")
     xdotool("windowactivate", "--sync", client)
+    pressed = time.time() * 1000
     xdotool("key", HOTKEY)
     driver.wait_for("return window.__bench.reveals.length > arguments[0]", before, timeout=10)
-    shown = driver.execute_script("return [window.__bench.shows.at(-1), window.__bench.reveals.at(-1)]")
+    shown = driver.execute_script(
+        "const b = window.__bench; return [b.shows.at(-1), b.reveals.at(-1), b.revealed_at.at(-1)]")
     # Taking the focus back hides the popup, ready for the next press.
     xdotool("windowactivate", "--sync", client)
     wait_until(lambda: not floating_visible(), "the popup hides")
     time.sleep(0.1)
-    return shown[1] - shown[0]
+    return shown[1] - shown[0], shown[2] - pressed - FIXED_WAIT_MS
 
 
 def reveal_times():
@@ -145,10 +154,12 @@ def page_sizes():
 
 def main():
     times = reveal_times()
-    print(f"show-floating -> floating-ready, {PRESSES} hotkey presses each")
-    print(f"{'':<20} {'median ms':>10} {'min ms':>8} {'max ms':>8}")
+    print(f"medians of {PRESSES} hotkey presses each, ms")
+    print(f"{'':<20} {'event -> reveal':>16} {'key -> reveal - ' + str(FIXED_WAIT_MS) + ' ms':>22}")
     for name, values in times.items():
-        print(f"{name:<20} {statistics.median(values):>10.1f} {min(values):>8.1f} {max(values):>8.1f}")
+        event = statistics.median(v[0] for v in values)
+        road = statistics.median(v[1] for v in values)
+        print(f"{name:<20} {event:>16.1f} {road:>22.1f}")
     print()
     print(f"{'page file':<28} {'raw bytes':>10} {'brotli bytes':>13}")
     total = [0, 0]

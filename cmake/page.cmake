@@ -29,6 +29,7 @@ target_link_libraries(embed_context PRIVATE nlohmann_json::nlohmann_json PkgConf
 
 file(GLOB WORDLARK_CONFIG_FILES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/config/*.json
+    ${CMAKE_CURRENT_SOURCE_DIR}/config/*.txt
     ${CMAKE_CURRENT_SOURCE_DIR}/config/capabilities/*.json
     ${CMAKE_CURRENT_SOURCE_DIR}/config/icons/*)
 set(WORDLARK_GENERATED_SOURCES ${WORDLARK_GENERATED_DIR}/embedded_context.cpp)

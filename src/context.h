@@ -34,8 +34,7 @@ struct AppContext {
     std::string identifier;
     PackageInfo package;
     std::string dev_url;
-    bool content_security_policy = false;
-    const EmbeddedAssetTable* assets = nullptr;
+    const EmbeddedAssetTable* assets = nullptr; // the page files, their script digest and their policy
     std::optional<RgbaImage> default_window_icon;
     nlohmann::json capability; // the access grant of the two windows
 };

@@ -8,6 +8,9 @@ namespace wordlark {
 
 namespace {
 
+// Every variable the program reads that carries a secret.
+constexpr const char* kSecretVariables[] = {"WORDLARK_DEFAULT_OPENAI_KEY"};
+
 std::string setting(const char* variable, std::string_view fallback) {
     const char* value = std::getenv(variable);
     return value ? std::string(value) : std::string(fallback);
@@ -25,6 +28,13 @@ Deployment deployment_from_environment() {
         .support_url = setting("WORDLARK_SUPPORT_URL", defaults.support_url),
         .default_openai_key = setting("WORDLARK_DEFAULT_OPENAI_KEY", defaults.default_openai_key),
     };
+}
+
+Deployment take_deployment_from_environment() {
+    Deployment deployment = deployment_from_environment();
+    for (const char* variable : kSecretVariables)
+        ::unsetenv(variable);
+    return deployment;
 }
 
 } // namespace wordlark

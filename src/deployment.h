@@ -17,4 +17,9 @@ struct Deployment {
 // The built-in defaults with the environment's overrides applied.
 Deployment deployment_from_environment();
 
+// The same, taken once at start: the variables that carry a secret are read and then removed from the
+// environment, so that no WebKit process, stand-in or program opened for a link inherits them. Call
+// before any thread or child process exists (setenv and unsetenv are not safe beside other threads).
+Deployment take_deployment_from_environment();
+
 } // namespace wordlark

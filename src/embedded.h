@@ -38,7 +38,8 @@ struct EmbeddedAssetTable {
     std::uint64_t seed;
     std::span<const EmbeddedAsset* const> slots; // perfect-hash slots; empty slots are null
     std::span<const EmbeddedAsset> assets;
-    std::string_view script_hash_source; // 'sha256-<base64>' of the page's script
+    std::string_view script_hash_source;      // 'sha256-<base64>' of the page's script
+    std::string_view content_security_policy; // config/content-security-policy.txt, the digest filled in
 };
 
 constexpr int kWindowIconSize = 32;

@@ -121,6 +121,22 @@ std::string text_of(const json& config, const json::json_pointer& pointer) {
     return config[pointer].get<std::string>();
 }
 
+// The policy file's directives joined into one header value, the script's digest filled in.
+std::string content_security_policy(const std::string& file, const std::string& script_hash) {
+    std::string policy;
+    std::istringstream lines(file);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (auto at = line.find("{script-hash}"); at != std::string::npos)
+            line.replace(at, std::string("{script-hash}").size(), script_hash);
+        policy += (policy.empty() ? "" : "; ") + line;
+    }
+    if (policy.find(script_hash) == std::string::npos)
+        fail("config/content-security-policy.txt must name the script as {script-hash}");
+    return policy;
+}
+
 struct Asset {
     std::string key;
     std::string compressed;
@@ -159,6 +175,10 @@ int main(int argc, char** argv) {
         assets.push_back({key, brotli(data), data.size(), mime_type(entry.path())});
     }
     std::sort(assets.begin(), assets.end(), [](auto& a, auto& b) { return a.key < b.key; });
+    if (script_hash.empty())
+        fail("the page build has no script");
+    std::string policy =
+        content_security_policy(read_file(config_dir / "content-security-policy.txt"), script_hash);
     if (std::none_of(assets.begin(), assets.end(), [](auto& a) { return a.key == "/index.html"; }))
         fail("the page build has no index.html");
 
@@ -224,7 +244,8 @@ int main(int argc, char** argv) {
         << "        " << text("/deployment/defaultOpenaiKey") << ",\n"
         << "        " << cpp_string(capability) << ",\n    };\n    return config;\n}\n\n";
     out << "const EmbeddedAssetTable& embedded_assets() {\n    static const EmbeddedAssetTable table{" << seed
-        << "ull, slots, assets, " << cpp_string(script_hash) << "};\n    return table;\n}\n\n";
+        << "ull, slots, assets, " << cpp_string(script_hash) << ", " << cpp_string(policy)
+        << "};\n    return table;\n}\n\n";
     out << "std::span<const std::uint8_t> embedded_window_icon_rgba() {\n"
         << "    return {window_icon, " << icon_bytes.size() << "};\n}\n\n} // namespace wordlark\n";
 

@@ -29,7 +29,7 @@ std::string unexpected_description(const nlohmann::json& value) {
 }
 
 Error argument_rejection(const IpcCall& call, const std::string& key, const std::string& reason) {
-    return make_error("invalid args `" + key + "` for command `" + call.command + "`: " + reason);
+    return argument_rejection(call.command, key, reason);
 }
 
 namespace {
@@ -58,15 +58,18 @@ Result<nlohmann::json> ArgReader<nlohmann::json>::read(const nlohmann::json& val
 
 namespace {
 
-// One field of a record: its name, whether it may be left out, and how to read it into the record.
+// Whether a field may be left out: never, only by name in an object, or also at the end of an array.
+enum class Presence { required, optional_by_name, defaulted };
+
+// One field of a record: its name, when it may be left out, and how to read it into the record.
 template <class Record> struct Field {
     const char* name;
-    bool has_default;
+    Presence presence;
     std::function<Result<void>(const nlohmann::json&, Record&)> read;
 };
 
-template <class Record, class T> Field<Record> field(const char* name, T Record::*member, bool has_default) {
-    return {name, has_default, [name, member](const nlohmann::json& value, Record& record) -> Result<void> {
+template <class Record, class T> Field<Record> field(const char* name, T Record::*member, Presence presence) {
+    return {name, presence, [name, member](const nlohmann::json& value, Record& record) -> Result<void> {
                 auto read = ArgReader<T>::read(value, "");
                 if (!read)
                     return make_error(read.error().message + " for field `" + name + "`");
@@ -87,7 +90,7 @@ Result<Record> read_record(const nlohmann::json& value, const std::string& dupli
         for (const auto& f : fields) {
             auto it = value.find(f.name);
             if (it == value.end()) {
-                if (f.has_default)
+                if (f.presence != Presence::required)
                     continue;
                 return make_error(std::string("missing field `") + f.name + "`");
             }
@@ -99,7 +102,7 @@ Result<Record> read_record(const nlohmann::json& value, const std::string& dupli
     if (value.is_array()) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i >= value.size()) {
-                if (fields[i].has_default)
+                if (fields[i].presence == Presence::defaulted)
                     continue;
                 return make_error("invalid length " + std::to_string(value.size()) + ", expected " +
                                   expected + " with " + std::to_string(fields.size()) + " elements");
@@ -119,10 +122,10 @@ Result<Record> read_record(const nlohmann::json& value, const std::string& dupli
 
 Result<AIRequest> ArgReader<AIRequest>::read(const nlohmann::json& value, const std::string& duplicate) {
     static const std::vector<Field<AIRequest>> fields = {
-        field("prompt", &AIRequest::prompt, false),
-        field("text", &AIRequest::text, false),
-        field("provider", &AIRequest::provider, false),
-        field("model", &AIRequest::model, true),
+        field("prompt", &AIRequest::prompt, Presence::required),
+        field("text", &AIRequest::text, Presence::required),
+        field("provider", &AIRequest::provider, Presence::required),
+        field("model", &AIRequest::model, Presence::optional_by_name),
     };
     return read_record(value, duplicate, "AIRequest", fields);
 }
@@ -130,10 +133,10 @@ Result<AIRequest> ArgReader<AIRequest>::read(const nlohmann::json& value, const 
 Result<AddHistoryItemInput> ArgReader<AddHistoryItemInput>::read(const nlohmann::json& value,
                                                                  const std::string& duplicate) {
     static const std::vector<Field<AddHistoryItemInput>> fields = {
-        field("inputText", &AddHistoryItemInput::inputText, false),
-        field("outputText", &AddHistoryItemInput::outputText, false),
-        field("actionLabel", &AddHistoryItemInput::actionLabel, false),
-        field("isFavorite", &AddHistoryItemInput::isFavorite, true),
+        field("inputText", &AddHistoryItemInput::inputText, Presence::required),
+        field("outputText", &AddHistoryItemInput::outputText, Presence::required),
+        field("actionLabel", &AddHistoryItemInput::actionLabel, Presence::required),
+        field("isFavorite", &AddHistoryItemInput::isFavorite, Presence::defaulted),
     };
     return read_record(value, duplicate, "AddHistoryItemInput", fields);
 }

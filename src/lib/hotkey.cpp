@@ -44,21 +44,22 @@ Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey) {
     return grabbed;
 }
 
-void register_start_hotkey(const AppHandle& app, const std::string& stored) {
+std::optional<std::string> register_start_hotkey(const AppHandle& app, const std::string& stored) {
     auto grabbed = grab_hotkey(app, stored);
     if (grabbed)
-        return;
+        return stored;
     std::string line = "setup_app: " + refusal(stored, grabbed.error());
     if (normalize_hotkey(stored) == kDefaultHotkey) {
         write_debug_log(app, line + ", no hotkey");
-        return;
+        return std::nullopt;
     }
     auto fallback = grab_hotkey(app, kDefaultHotkey);
-    if (fallback)
+    if (fallback) {
         write_debug_log(app, line + ", " + kDefaultHotkey + " stands in for it");
-    else
-        write_debug_log(app,
-                        line + ", nor " + kDefaultHotkey + " (" + fallback.error().message + "), no hotkey");
+        return kDefaultHotkey;
+    }
+    write_debug_log(app, line + ", nor " + kDefaultHotkey + " (" + fallback.error().message + "), no hotkey");
+    return std::nullopt;
 }
 
 void on_hotkey_event(const AppHandle& app, ShortcutState state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app_handle.h"
@@ -18,8 +19,8 @@ Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey);
 
 // The start-up registration of the stored text. When it cannot be registered the default hotkey stands
 // in for it (the stored setting stays as it is), so the program starts with a hotkey; one line in the log
-// tells what failed.
-void register_start_hotkey(const AppHandle& app, const std::string& stored);
+// tells what failed. Returns the hotkey in force, if any.
+std::optional<std::string> register_start_hotkey(const AppHandle& app, const std::string& stored);
 
 // The shortcut's handler: a press starts toggle_floating_window as a task; a release does nothing.
 void on_hotkey_event(const AppHandle& app, ShortcutState state);

@@ -50,7 +50,9 @@ bool has_switch(int argc, char** argv, const char* name) {
 } // namespace
 
 void run(int argc, char** argv) {
-    AppShellBuilder builder({.automation = has_switch(argc, argv, "--automation")});
+    // First of all: no thread or child process may inherit the deployment's secrets.
+    Deployment deployment = take_deployment_from_environment();
+    AppShellBuilder builder({.automation = has_switch(argc, argv, "--automation"), .deployment = deployment});
     builder.register_process_shell()
         .register_clipboard()
         .register_store()

@@ -2,6 +2,7 @@
 
 #include "commands/settings/store_access.h"
 #include "lib/hotkey.h"
+#include "lib/start_line.h"
 #include "lib/tray.h"
 #include "lib/windows.h"
 
@@ -37,7 +38,9 @@ Result<void> setup_app(const AppHandle& app) {
     if (auto floating = ensure_floating_window(app); !floating)
         return floating;
 
-    register_start_hotkey(app, stored_hotkey(app));
+    std::string stored = stored_hotkey(app);
+    auto in_force = register_start_hotkey(app, stored);
+    print_start_line(in_force.value_or(stored), in_force.has_value());
     return {};
 }
 

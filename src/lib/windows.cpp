@@ -20,7 +20,9 @@ WindowOptions floating_window_options() {
             .always_on_top = true,
             .resizable = true,
             .shadow = true,
-            .skip_taskbar = true};
+            .skip_taskbar = true,
+            .hide_on_close = true,
+            .corner_radius = 12}; // the popup page's rounded-xl
 }
 
 WindowOptions settings_window_options() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app_handle.h"
+#include "deployment.h"
 #include "shell/ipc.h"
 #include "shell/single_instance.h"
 
@@ -15,6 +16,8 @@ using InvokeHandler = std::function<bool(const AppHandle&, IpcCall)>;
 struct ShellOptions {
     // Lets WebKit automation (WebDriver) control the web views; only with the --automation switch.
     bool automation = false;
+    // Where this deployment talks to, taken from the environment at start.
+    Deployment deployment;
 };
 
 class AppShell;

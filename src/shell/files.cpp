@@ -69,7 +69,32 @@ Result<void> create_private_dirs(const std::filesystem::path& dir) {
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
             return file_error("cannot create the folder", prefix, errno);
     }
+    struct stat info;
+    if (::stat(dir.c_str(), &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 022))
+        (void)::chmod(dir.c_str(), 0700); // a folder we cannot tighten is still usable
     return {};
+}
+
+int open_private_for_append(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077))
+        (void)::fchmod(fd, info.st_mode & 0700); // a file we cannot tighten is still written
+    return fd;
+}
+
+Result<std::filesystem::path> link_target(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec))
+        return path;
+    auto target = std::filesystem::canonical(path, ec);
+    if (ec) {
+        std::error_code ignored; // only for the message
+        auto link = std::filesystem::read_symlink(path, ignored);
+        return make_error(path.string() + " is a symbolic link to " + link.string() +
+                          ", which cannot be followed: " + ec.message());
+    }
+    return target;
 }
 
 Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view text, mode_t mode) {

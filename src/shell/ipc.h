@@ -31,7 +31,14 @@ inline Error command_not_found(const std::string& name) {
     return make_error("Command " + name + " not found");
 }
 
+// The rejection of a call for one of its arguments: "invalid args `KEY` for command `NAME`: REASON".
+inline Error argument_rejection(const std::string& command, const std::string& key,
+                                const std::string& reason) {
+    return make_error("invalid args `" + key + "` for command `" + command + "`: " + reason);
+}
+
 // Parses the page's message text {"cmd": name, "args": {...}} into a call; the error says what is wrong.
+// A message nested deeper than kMaxJsonNesting is refused before any of it is built.
 Result<IpcCall> parse_ipc_message(const std::string& text);
 
 } // namespace wordlark

@@ -31,6 +31,8 @@ struct WindowOptions {
     bool shadow = true;
     bool centered = false;
     bool skip_taskbar = false;
+    bool hide_on_close = false; // the window manager's close request hides the window, never destroys it
+    int corner_radius = 0;      // of a transparent window's page, for displays that cannot show transparency
 };
 
 struct PhysicalSize {

@@ -23,9 +23,6 @@ def start(bus, home, settings=None):
     program = Program(home, settings)
 
     def ready():
-        if program.shell_missing():
-            print("SKIP: this build's program has no GTK shell yet", flush=True)
-            sys.exit(0)
         if program.process.poll() is not None:
             fail("the program ended at start-up:\n" + program.stderr())
         return watcher.registered

@@ -193,10 +193,6 @@ class Program:
         with open(self.stderr_path) as errors:
             return errors.read()
 
-    def shell_missing(self):
-        """True when this build's program has no GTK shell yet and ends at once."""
-        return self.process.poll() is not None and "not built yet" in self.stderr()
-
     def end(self):
         if self.process.poll() is None:
             self.process.terminate()

@@ -23,10 +23,6 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 if [ -z "$window" ]; then
-    if ! kill -0 "$probe" 2>/dev/null && grep -q '"canceled":true' "$work/reply"; then
-        echo "the GTK file dialogs answer without showing a window: they are not built yet"
-        exit 77
-    fi
     echo "no export dialog appeared"
     cat "$work/reply" "$work/stderr"
     exit 1

@@ -10,6 +10,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call, wait_until  # noqa: E402
@@ -21,15 +22,6 @@ CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 SELECTED = "Some selected words."
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 def xdotool(*args):
@@ -175,11 +167,7 @@ def main():
         keyring.terminate()
         keyring.wait(timeout=WAIT)
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

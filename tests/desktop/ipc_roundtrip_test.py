@@ -168,14 +168,12 @@ api.listen("navigate-to-tab", (e) => { (window.__seen = window.__seen || []).pus
             check("a listener registers", driver.execute_async_script(listen), {"ok": True})
 
             # open_settings sends "navigate-to-tab" to every listening page once its body exists.
-            opened = driver.execute_async_script(CALL, "open_settings", {"tab": "prompts"})
-            if "err" in opened and opened["err"].endswith("is not built yet"):
-                print("skip the event round trip: open_settings is not built yet")
-            else:
-                seen = driver.wait_for("return window.__seen && window.__seen.length && window.__seen")
-                check("the emitted event reaches the listening page", seen, ["prompts"])
-                # After unlisten the first listener hears nothing more; a second one shows the event came.
-                again = """
+            check("open_settings answers", driver.execute_async_script(CALL, "open_settings", {"tab": "prompts"}),
+                  {"ok": None})
+            seen = driver.wait_for("return window.__seen && window.__seen.length && window.__seen")
+            check("the emitted event reaches the listening page", seen, ["prompts"])
+            # After unlisten the first listener hears nothing more; a second one shows the event came.
+            again = """
 const done = arguments[arguments.length - 1];
 const api = window.__WORDLARK__;
 api.unlisten("navigate-to-tab", window.__firstId)
@@ -183,11 +181,11 @@ api.unlisten("navigate-to-tab", window.__firstId)
   .then(() => api.invoke("open_settings", { tab: "general" }))
   .then(() => done({ ok: true }), (err) => done({ err: String(err) }));
 """
-                check("unlisten, listen again and emit", driver.execute_async_script(again), {"ok": True})
-                check("the second listener hears the event",
-                      driver.wait_for("return window.__second"), "general")
-                check("the removed listener heard nothing more", driver.execute_script("return window.__seen"),
-                      ["prompts"])
+            check("unlisten, listen again and emit", driver.execute_async_script(again), {"ok": True})
+            check("the second listener hears the event",
+                  driver.wait_for("return window.__second"), "general")
+            check("the removed listener heard nothing more", driver.execute_script("return window.__seen"),
+                  ["prompts"])
     finally:
         shutil.rmtree(home, ignore_errors=True)
     if failures:

@@ -12,6 +12,9 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
+from popup_window import wait_until  # noqa: E402
+from screen_frames import save_shown_window  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
@@ -23,15 +26,6 @@ SELECTED = "Their going to the libary tomorow."
 ANSWER = "Fixed text."
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
 
 
 class CompletionServer(http.server.ThreadingHTTPServer):
@@ -67,17 +61,6 @@ class CompletionHandler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
-
-
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.05)
 
 
 def active_window():
@@ -160,7 +143,7 @@ def main():
             shown = driver.wait_for(RESULT_TEXT)
             check("the result view shows the server's answer", shown, ANSWER)
             os.makedirs(ARTEFACTS, exist_ok=True)
-            driver.screenshot(os.path.join(ARTEFACTS, "popup_e2e.png"))
+            save_shown_window("^Wordlark$", os.path.join(ARTEFACTS, "popup_e2e.png"))
 
             # Selecting in the result box leaves the text selected in the client; Paste then replaces it.
             driver.execute_script(
@@ -201,11 +184,7 @@ def main():
             client.wait()
         server.shutdown()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

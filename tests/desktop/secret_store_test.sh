@@ -47,7 +47,8 @@ if grep -q "sk-desk" <<<"$out"; then fail "a key appeared in the log lines: $out
 out=$("$probe" "$file" get openaiKey get anthropicKey get theme)
 [ "$out" = $'"sk-desk-openai"\n"sk-desk-anthropic"\n"dark"' ] || fail "read back: $out"
 
-# A key left in an older file moves into the keyring when the file is loaded, and out of the file on save.
+# A key left in an older file moves into the keyring when the file is loaded, and out of the file with the
+# first save after that.
 printf '{"anthropicKey": "sk-from-file", "theme": "light"}' >"$file"
 out=$("$probe" "$file" get anthropicKey)
 [ "$(head -1 <<<"$out")" = '"sk-from-file"' ] || fail "the file's key: $out"
@@ -55,7 +56,7 @@ grep -q "^note: store: anthropicKey moved from the settings file into the creden
     fail "no note of the move: $out"
 if grep -q "sk-from-file" <<<"$(tail -n +2 <<<"$out")"; then fail "the key appeared in the log lines: $out"; fi
 [ "$(lookup anthropicKey)" = '"sk-from-file"' ] || fail "the moved key in the keyring: '$(lookup anthropicKey)'"
-"$probe" "$file" save >/dev/null
+"$probe" "$file" settle save >/dev/null
 [ "$(cat "$file")" = $'{\n  "theme": "light"\n}' ] || fail "after the save the file holds: $(cat "$file")"
 if grep -rq "sk-" "$(dirname "$file")"; then fail "a key is left in the settings folder"; fi
 [ "$("$probe" "$file" get anthropicKey)" = '"sk-from-file"' ] || fail "the moved key is not read back"

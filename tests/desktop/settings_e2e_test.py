@@ -6,12 +6,14 @@ import json
 import os
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
+from popup_window import wait_until  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
+from screen_frames import save_shown_window  # noqa: E402
 from webdriver import ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
@@ -20,27 +22,6 @@ ARTEFACTS = os.path.join(BUILD, "test-artefacts")
 WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 LABEL = "Pirate Speak"
 PROMPT = "Rewrite the following text the way a pirate would say it: {{text}}"
-
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
-
-
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.05)
 
 
 def tray_item(bus):
@@ -147,7 +128,7 @@ def main():
             if driver.execute_script("return !arguments[0].disabled", {ELEMENT_KEY: save}):
                 click(driver, save)
             os.makedirs(ARTEFACTS, exist_ok=True)
-            driver.screenshot(os.path.join(ARTEFACTS, "settings_e2e.png"))
+            save_shown_window("^Wordlark Settings$", os.path.join(ARTEFACTS, "settings_e2e.png"))
 
             try:
                 stored = wait_until(lambda: saved_as_wanted(stored_settings(settings_file)) and
@@ -167,11 +148,7 @@ def main():
         keyring.terminate()
         keyring.wait(timeout=WAIT)
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

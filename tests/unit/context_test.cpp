@@ -47,7 +47,6 @@ TEST(Context, IdentityAndPackage) {
     EXPECT_EQ(context->package.version.patch, 5u);
     EXPECT_EQ(context->package.description, "AI-powered text enhancement tool for Mac and Windows");
     EXPECT_EQ(context->package.package_name, "wordlark");
-    EXPECT_FALSE(context->content_security_policy);
     ASSERT_TRUE(context->default_window_icon.has_value());
     EXPECT_EQ(context->default_window_icon->width, 32);
     EXPECT_EQ(context->default_window_icon->pixels.size(), 4096u);
@@ -60,6 +59,29 @@ TEST(Context, ScriptDigestIsAHashSource) {
     ASSERT_EQ(digest.size(), 2u + 7u + 44u);
     EXPECT_EQ(digest.substr(0, 8), "'sha256-");
     EXPECT_EQ(digest.back(), '\'');
+}
+
+// Every page file is served under this policy (the scheme handler sends it); the page runs under the same
+// one in the real-browser tests.
+TEST(Context, PagesMayUseTheirOwnOriginAndTheirScriptOnly) {
+    auto context = build_app_context();
+    ASSERT_TRUE(context.ok());
+    std::string policy(context->assets->content_security_policy);
+    std::string digest(context->assets->script_hash_source);
+    for (const std::string& directive : std::vector<std::string>{
+             "default-src 'none'", "script-src " + digest, "style-src 'self' 'unsafe-inline'",
+             "img-src 'self'", "connect-src 'self'", "media-src 'self'", "frame-src 'none'",
+             "object-src 'none'", "form-action 'none'", "frame-ancestors 'none'", "base-uri 'none'"}) {
+        bool whole = policy.starts_with(directive + "; ") || policy.ends_with("; " + directive) ||
+                     policy.find("; " + directive + "; ") != std::string::npos;
+        EXPECT_TRUE(whole) << directive << " in " << policy;
+    }
+    for (const char* loophole : {"*", "http:", "https:", "ws:", "data:", "blob:", "unsafe-eval", "\n"})
+        EXPECT_EQ(policy.find(loophole), std::string::npos) << loophole << " in " << policy;
+    // Browsers admit a script by its digest only when its element carries the same one.
+    auto document = decompress_asset(*find_asset(*context->assets, "/index.html"));
+    ASSERT_TRUE(document.ok());
+    EXPECT_NE(document->find("integrity=\"" + digest.substr(1, digest.size() - 2) + "\""), std::string::npos);
 }
 
 TEST(Context, SemanticVersions) {

@@ -51,19 +51,58 @@ TEST(DebugLog, FirstLineCreatesFolderAndFileWithoutHeader) {
     write_debug_log(app.handle(), "a: b\nc");
     std::string text = read_file_text(log_path(app));
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[\d+\] do_paste: DONE\n\[\d+\] a: b\nc\n)"))) << text;
-    struct stat status;
-    ASSERT_EQ(stat(log_path(app).c_str(), &status), 0);
-    EXPECT_EQ(
-        status.st_mode & 0777, 0666 & ~[] {
-            mode_t mask = umask(0);
-            umask(mask);
-            return mask;
-        }());
-
     // open_log_file leaves a file that exists as it is.
     EXPECT_EQ(invoke(app.handle(), "open_log_file", nlohmann::json::object()).value(),
               log_path(app).string());
     EXPECT_EQ(read_file_text(log_path(app)), text);
+}
+
+mode_t mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+}
+
+// The log and the settings are the owner's alone, whoever made their folders and the log file before.
+TEST(DebugLog, TheLogAndTheSettingsArePrivate) {
+    struct Case {
+        std::string name;
+        std::optional<mode_t> folders; // the two folders before, none: missing
+        std::optional<mode_t> log;     // the log file before, none: missing
+        mode_t folders_after;
+    };
+    const std::vector<Case> cases = {
+        {"fresh", std::nullopt, std::nullopt, 0700}, {"writable by everyone", 0777, 0666, 0700},
+        {"writable by the group", 0775, 0664, 0700}, {"readable by others only", 0755, 0644, 0755},
+        {"private already", 0700, 0600, 0700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        auto log_folder = log_path(app).parent_path();
+        auto settings_folder = app.settings_file().parent_path();
+        if (c.folders) {
+            for (const auto& folder : {log_folder, settings_folder}) {
+                std::filesystem::create_directories(folder);
+                ASSERT_EQ(chmod(folder.c_str(), *c.folders), 0);
+            }
+        }
+        if (c.log) {
+            write_file_text(log_path(app), "");
+            ASSERT_EQ(chmod(log_path(app).c_str(), *c.log), 0);
+        }
+        write_debug_log(app.handle(), "a: line");
+        EXPECT_EQ(invoke(app.handle(), "save_settings", {{"settings", {{"theme", "dark"}}}}).value(),
+                  nlohmann::json({{"success", true}}));
+        EXPECT_EQ(mode_of(log_folder), c.folders_after);
+        EXPECT_EQ(mode_of(settings_folder), c.folders_after);
+        EXPECT_EQ(mode_of(log_path(app)), 0600u);
+        EXPECT_EQ(mode_of(app.settings_file()), 0600u);
+        if (!c.folders) {
+            EXPECT_EQ(mode_of(log_folder.parent_path()), 0700u);
+            EXPECT_EQ(mode_of(settings_folder.parent_path()), 0700u);
+        }
+    }
 }
 
 TEST(DebugLog, ManyTasksAtOnceKeepWholeLines) {
@@ -94,6 +133,8 @@ TEST(DebugLog, OpenLogFileWritesTheHeaderOnce) {
     auto reply = invoke(app.handle(), "open_log_file", nlohmann::json::object());
     ASSERT_TRUE(reply.ok());
     EXPECT_EQ(*reply, log_path(app).string());
+    EXPECT_EQ(mode_of(log_path(app)), 0600u);
+    EXPECT_EQ(mode_of(log_path(app).parent_path()), 0700u);
     std::string text = read_file_text(log_path(app));
     std::string version = app.handle().context().package.version_text;
     EXPECT_TRUE(

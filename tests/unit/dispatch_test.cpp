@@ -61,6 +61,9 @@ TEST(Dispatch, RejectsMalformedCallsWithTheirTexts) {
         {R"({"cmd":"run_ai_action","args":{"request":["p","t"]}})",
          "invalid args `request` for command `run_ai_action`: invalid length 2, expected struct AIRequest "
          "with 4 elements"},
+        {R"({"cmd":"run_ai_action","args":{"request":["p","t","openai"]}})",
+         "invalid args `request` for command `run_ai_action`: invalid length 3, expected struct AIRequest "
+         "with 4 elements"},
         {R"({"cmd":"run_ai_action","args":{"request":["p","t","openai","m","x"]}})",
          "invalid args `request` for command `run_ai_action`: invalid length 5, expected fewer elements in "
          "array"},
@@ -102,7 +105,7 @@ TEST(Dispatch, RecordArgumentsReadFromObjectsAndArrays) {
         {{{"prompt", "p"}, {"text", "t"}, {"provider", "openai"}, {"model", nullptr}}, std::nullopt},
         {{{"prompt", "p"}, {"text", "t"}, {"provider", "openai"}, {"model", "m"}, {"extra", 1}}, "m"},
         {nlohmann::json::array({"p", "t", "openai", "m"}), "m"},
-        {nlohmann::json::array({"p", "t", "openai"}), std::nullopt},
+        {nlohmann::json::array({"p", "t", "openai", nullptr}), std::nullopt},
     };
     for (const auto& [value, model] : requests) {
         SCOPED_TRACE(value.dump());

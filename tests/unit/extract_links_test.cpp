@@ -61,6 +61,15 @@ TEST(ExtractLinks, TableOfCases) {
          R"(<a href="https://example.com">Docs</a>)"},
         {"accented letter in a two-word label", "Café menu: example.com", "Café menu (https://example.com)",
          R"(<a href="https://example.com">Café menu</a>)"},
+        {"letter number in a label (Alphabetic, Nl)", "Chapter Ⅻ notes: example.com",
+         "Chapter Ⅻ notes (https://example.com)", R"(<a href="https://example.com">Chapter Ⅻ notes</a>)"},
+        {"alphabetic symbol in a label (Other_Alphabetic, So)", "Item ⓐ (example.com)",
+         "Item ⓐ (https://example.com)", R"(<a href="https://example.com">Item ⓐ</a>)"},
+        {"a symbol that is not alphabetic ends the label", "Step ① docs: example.com",
+         "Step ① docs (https://example.com)", R"(Step ① <a href="https://example.com">docs</a>)"},
+        {"a pair inside an anchor already made is not searched again: no nested anchors",
+         R"x("xy (ef.gh)": ab.cd)x", "xy (https://ef.gh) (https://ab.cd)",
+         R"(<a href="https://ab.cd">xy (ef.gh)</a>)"},
         {"two-letter label", "AB: example.com", "AB (https://example.com)",
          R"(<a href="https://example.com">AB</a>)"},
         {"two closing parentheses and a period stay", "Docs: example.com)).", "Docs (https://example.com))).",
@@ -177,6 +186,37 @@ TEST(UnicodeClasses, PatternsGetUnicodeWordAndSpace) {
         EXPECT_EQ(unicode_pattern(pattern), expected) << pattern;
 }
 
+// One member of every part of the word class, and neighbours that are not in it.
+TEST(UnicodeClasses, WordCharactersAreUnicodesWordClass) {
+    const std::vector<std::tuple<const char*, char32_t, bool>> cases = {
+        {"ASCII letter", U'q', true},
+        {"letter of another script (L)", U'\u05D0', true},
+        {"letter number (Nl)", U'\u216B', true},
+        {"alphabetic symbol (Other_Alphabetic, So)", U'\u24D0', true},
+        {"alphabetic symbol outside the BMP", U'\U0001F130', true},
+        {"non-spacing mark (Mn)", U'\u0301', true},
+        {"spacing mark (Mc)", U'\u0903', true},
+        {"enclosing mark (Me)", U'\u20DD', true},
+        {"decimal digit of another script (Nd)", U'\u0663', true},
+        {"connector punctuation (Pc)", U'\u203F', true},
+        {"zero width non-joiner", U'\u200C', true},
+        {"zero width joiner", U'\u200D', true},
+        {"letter of a large block (CJK)", U'\u4E00', true},
+        {"other number (No), circled digit", U'\u2460', false},
+        {"other number (No), vulgar fraction", U'\u00BD', false},
+        {"other symbol (So), copyright sign", U'\u00A9', false},
+        {"currency symbol (Sc)", U'\u20AC', false},
+        {"dash punctuation (Pd)", U'\u2010', false},
+        {"no-break space", U'\u00A0', false},
+        {"unassigned", U'\u0378', false},
+    };
+    for (const auto& [name, c, word] : cases)
+        EXPECT_EQ(is_word_char(c), word) << name;
+    auto whole = compile_link_pattern(R"(\w+)");
+    ASSERT_TRUE(whole->ok()) << whole->error();
+    EXPECT_TRUE(RE2::FullMatch("Ⅻⓐ\u0301_٣", *whole));
+}
+
 TEST(WhiteSpace, TrimAndSplit) {
     const std::vector<std::pair<std::string, std::string>> trims = {
         {"  a b  ", "a b"}, {"\u3000\u00A0x\u2028\u0085", "x"}, {"\r\n\t", ""},
@@ -195,46 +235,12 @@ TEST(ExtractLinks, ColonScannerAgreesWithTheWholePattern) {
     auto whole = compile_link_pattern(colon_link_pattern);
     ASSERT_TRUE(whole->ok()) << whole->error();
     const std::vector<std::string> pieces = {
-        "a",
-        "Bc",
-        "é",
-        "ß",
-        " ",
-        "\u00A0",
-        "\n",
-        "\r\n",
-        ":",
-        ": ",
-        "\"",
-        ".",
-        "com",
-        "org",
-        ".io",
-        "http",
-        "https://",
-        "www.",
-        "/",
-        "-",
-        "0",
-        "7",
-        "(",
-        ")",
-        ",",
-        ";",
-        "?",
-        "!",
-        "_",
-        "label",
-        "\u2028",
-        "日",
-        "\u0301",
-        "\u200D",
-        "\t",
-        "abcdefghij ",
-        "abcdefghijklmnopqrstuvwxyz",
-        "x.y",
-        "\"q\":",
-        "a: b.cd",
+        "a",        "Bc",     "é",       "ß", " ",   "\u00A0", "\n",          "\r\n",
+        ":",        ": ",     "\"",      ".", "com", "org",    ".io",         "http",
+        "https://", "www.",   "/",       "-", "0",   "7",      "(",           ")",
+        ",",        ";",      "?",       "!", "_",   "label",  "\u2028",      "日",
+        "\u0301",   "\u200D", "Ⅻ",       "ⓐ", "①",   "\t",     "abcdefghij ", "abcdefghijklmnopqrstuvwxyz",
+        "x.y",      "\"q\":", "a: b.cd",
     };
     std::mt19937 random(12345);
     int compared = 0, with_pairs = 0;

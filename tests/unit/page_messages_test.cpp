@@ -143,3 +143,65 @@ TEST(PageMessages, ShellArgumentsAreReadStrictly) {
     EXPECT_EQ(shell_integer_arg("event.listen", args, "float").error().message,
               "invalid args for shell operation event.listen: float is not a whole number");
 }
+
+namespace {
+
+// An argument value of arrays nested so that the whole message is `depth` levels deep.
+std::string nested_message(const std::string& head, std::size_t depth, const std::string& tail = "") {
+    return head + std::string(depth - 2, '[') + std::string(depth - 2, ']') + tail;
+}
+
+} // namespace
+
+// Nothing deeper than the store can read back is ever built: such a message is refused as it is read, and
+// the next message is answered as usual.
+TEST(PageMessages, MessagesNestedDeeperThanTheStoreReadsAreRefused) {
+    const std::string in_settings =
+        "invalid args `settings` for command `get_settings`: the message is nested "
+        "more than 512 levels deep";
+    struct Case {
+        std::string text;
+        std::string rejection; // empty: the call reaches the command
+    };
+    const std::vector<Case> cases = {
+        {nested_message(R"({"cmd": "get_settings", "args": {"settings": )", 512, "}}"), ""},
+        {nested_message(R"({"cmd": "get_settings", "args": {"settings": )", 513, "}}"), in_settings},
+        {nested_message(R"({"cmd": "get_settings", "args": {"settings": )", 100'000, "}}"), in_settings},
+        // The command name may come after the arguments.
+        {nested_message(R"({"args": {"settings": )", 513, R"(}, "cmd": "get_settings"})"), in_settings},
+        {nested_message(R"({"cmd": "get_settings", "args": {"settings": {"a": )", 513, "}}}"), in_settings},
+        {nested_message(R"({"cmd": "get_settings", "args": {}, "extra": [)", 513, "]}"),
+         "invalid IPC message: nested more than 512 levels deep"},
+        {nested_message(R"({"cmd": "event.listen", "args": {"event": )", 513, "}}"),
+         "invalid args `event` for command `event.listen`: the message is nested more than 512 levels deep"},
+        // A deep text that is not JSON at all is refused as such.
+        {R"({"cmd": "get_settings", "args": {"settings": )" + std::string(100'000, '['),
+         "invalid IPC message: not JSON"},
+    };
+    Router router;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        EXPECT_EQ(rejection(router.send(c.text)), c.rejection);
+        EXPECT_TRUE(router.send(R"({"cmd": "get_settings"})").ok());
+    }
+    EXPECT_EQ(router.invoked.size(), cases.size() + 1);
+    EXPECT_TRUE(router.operations_run.empty());
+}
+
+TEST(PageMessages, RepeatedFieldsOfAnArgumentObjectAreNoted) {
+    const std::vector<std::pair<std::string, std::map<std::string, std::string>>> cases = {
+        {R"({"cmd": "open_url", "args": {"request": {"text": 1, "text": 2, "a": 3, "a": 4}}})",
+         {{"request", "text"}}},
+        {R"({"cmd": "open_url", "args": {"request": {"text": 1}, "item": {"b": 1, "c": {"b": 2}, "c": 3}}})",
+         {{"item", "c"}}},
+        // Only the argument's own fields: deeper objects and objects in lists are the command's business.
+        {R"({"cmd": "open_url", "args": {"request": {"x": {"a": 1, "a": 2}}, "list": [{"a": 1, "a": 2}]}})",
+         {}},
+        {R"({"cmd": "open_url", "args": {"request": {"text": 1}}, "request": {"text": 1, "text": 1}})", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        Router router;
+        ASSERT_TRUE(router.send(text).ok()) << text;
+        EXPECT_EQ(router.invoked.at(0).duplicate_fields, expected) << text;
+    }
+}

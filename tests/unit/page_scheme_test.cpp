@@ -2,7 +2,7 @@
 
 #include "context.h"
 #include "shell/gtk/page_scheme.h"
-#include "shell/gtk/shell_operations.h"
+#include "shell/opener.h"
 
 using namespace wordlark;
 using namespace wordlark::gtk;
@@ -13,7 +13,7 @@ TEST(PageScheme, WindowPagesAreServedFromTheDocumentKey) {
     for (const char* page : {"index.html#floating", "index.html#settings"}) {
         auto address = page_address(page);
         ASSERT_TRUE(address.ok());
-        EXPECT_EQ(*address, std::string("wordlark://localhost/") + page);
+        EXPECT_EQ(*address, page_origin() + "/" + page);
         EXPECT_TRUE(is_own_page_address(*address));
     }
     // WebKit hands the scheme handler the path without the fragment.
@@ -34,6 +34,7 @@ TEST(PageScheme, UnknownPathsAreNotFound) {
 }
 
 TEST(PageScheme, OnlyOurOwnAddressesArePages) {
+    EXPECT_EQ(page_origin(), WORDLARK_LOAD_DEV_SERVER ? "http://localhost:1420" : "wordlark://localhost");
     for (const char* page : {"https://example.com/", "//example.com/x", "file:///etc/passwd"})
         EXPECT_FALSE(page_address(page).ok()) << page;
     for (const char* uri : {"wordlark://localhost", "wordlark://other/index.html",

@@ -2,6 +2,8 @@
 
 #include "commands/settings/store_access.h"
 #include "commands/utils/search_google.h"
+#include "shell/paths.h"
+#include "support/file_text.h"
 #include "support/test_app.h"
 
 using namespace wordlark;
@@ -118,6 +120,40 @@ TEST(OpenUrl, HandsTheAddressToTheOpener) {
     }
     EXPECT_EQ(app.opener->opened,
               (std::vector<std::string>{"https://example.com/a b", "https://example.com/a b"}));
+}
+
+// Only web, mail and telephone addresses open, as for the links of the pages; any other is dropped with
+// one line in the log that names its scheme and never the address.
+TEST(OpenUrl, OpensOnlyWebMailAndTelephoneAddresses) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"http://127.0.0.1:8080/download", ""},   {"HTTPS://example.com/?q=a", ""},
+        {"mailto:someone@example.com", ""},       {"file:///etc/passwd", "scheme file"},
+        {"FILE:///tmp/x.desktop", "scheme file"}, {"javascript:alert(1)", "scheme javascript"},
+        {"smb://host/share", "scheme smb"},       {"https:/etc/passwd", "scheme https"},
+        {"/usr/bin/xterm", "no scheme"},          {"C:\\x", "scheme c"},
+        {"\nfile:///secret\n:", "no scheme"},     {"", "no scheme"},
+    };
+    TestApp app;
+    std::vector<std::string> opened, lines;
+    for (const auto& [url, logged] : cases) {
+        auto reply = invoke(app.handle(), "open_url", {{"url", url}});
+        ASSERT_TRUE(reply.ok()) << url;
+        EXPECT_TRUE(reply->is_null()) << url;
+        if (logged.empty())
+            opened.push_back(url);
+        else
+            lines.push_back("open_url: DROPPED an address that is not a web, mail or telephone address (" +
+                            logged + ")");
+    }
+    EXPECT_EQ(app.opener->opened, opened);
+    auto log = read_file_text(*app_log_dir(app.handle().context().identifier) / "wordlark.log");
+    std::vector<std::string> logged;
+    for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        auto line = log.substr(start, end - start);
+        if (auto at = line.find("] open_url: "); at != std::string::npos)
+            logged.push_back(line.substr(at + 2));
+    }
+    EXPECT_EQ(logged, lines);
 }
 
 TEST(ShowWarning, ShowsAModalWarningBox) {

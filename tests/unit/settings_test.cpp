@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
+#include "commands/settings/store_access.h"
 #include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
+#include "shell/json_text.h"
 #include "shell/paths.h"
 #include "support/file_text.h"
 #include "support/test_app.h"
@@ -48,6 +52,14 @@ json stored_file(const TestApp& app) { return json::parse(read_file_text(app.set
 std::vector<std::string> registrations(const TestApp& app) {
     std::lock_guard lock(app.shortcuts->mutex);
     return app.shortcuts->registered;
+}
+
+// The settings store hands the keys to the credential store in the background; waits for it, at most
+// five seconds.
+bool credentials_settled(const TestApp& app) {
+    auto store = app.handle().store().store_load(open_settings_store(app.handle()));
+    return store &&
+           (*store)->wait_for_credentials(std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 std::filesystem::path log_file(const TestApp& app) {
@@ -192,6 +204,7 @@ TEST(SaveSettings, CopiesTheKnownKeysAsSent) {
         "defaultProvider": "anthropic", "disabledBuiltIns": ["explain"], "favoriteActions": ["rewrite"],
         "formattingMode": "plain", "history": [{"id": "1-abc"}], "openaiModel": "gpt-4o", "outputMode": "paste",
         "stickyTooltip": true, "theme": null, "tooltipHeight": 700.5, "tooltipWidth": 500})"));
+    ASSERT_TRUE(credentials_settled(app));
     EXPECT_EQ(app.credentials->secrets, (std::map<std::string, std::string>{{"openaiKey", R"("sk-o")"},
                                                                             {"anthropicKey", R"("sk-a")"}}));
 
@@ -213,15 +226,36 @@ TEST(SaveSettings, ANonObjectCopiesNothingButSaves) {
     }
 }
 
+// Tests run as root, who may write into any folder; no one can make a folder below a regular file. The log
+// tells of each streak of failed saves in one line that names the file and the reason.
 TEST(SaveSettings, AFailedSaveStillSucceedsAndTheValuesReachTheFileLater) {
     TestApp app;
-    write_file_text(app.home() / "config", "a file where the folder should be");
-    EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", "dark"}}}}), json({{"success", true}}));
-    EXPECT_EQ(call(app, "get_settings")["theme"], "dark");
-    std::filesystem::remove(app.home() / "config");
-    EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
-              json({{"success", true}}));
-    EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "dark"}}));
+    auto failure_lines = [&] {
+        std::size_t count = 0;
+        std::istringstream log(std::filesystem::exists(log_file(app)) ? read_file_text(log_file(app)) : "");
+        std::string prefix = "store: cannot save " + app.settings_file().string() + ": ";
+        for (std::string line; std::getline(log, line);) {
+            if (line.find(prefix) == std::string::npos)
+                continue;
+            EXPECT_NE(line.find("Not a directory"), std::string::npos) << line;
+            ++count;
+        }
+        return count;
+    };
+    for (int streak = 1; streak <= 2; ++streak) {
+        SCOPED_TRACE(streak);
+        std::filesystem::remove_all(app.home() / "config");
+        write_file_text(app.home() / "config", "a file where the folder should be");
+        for (const char* theme : {"dark", "auto", "light"})
+            EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", theme}}}}),
+                      json({{"success", true}}));
+        EXPECT_EQ(call(app, "get_settings")["theme"], "light");
+        EXPECT_EQ(failure_lines(), std::size_t(streak)) << read_file_text(log_file(app));
+        std::filesystem::remove(app.home() / "config");
+        EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
+                  json({{"success", true}}));
+        EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "light"}}));
+    }
 }
 
 struct HotkeyCase {
@@ -529,14 +563,12 @@ TEST(ImportSettings, AnExportReadsBackWhole) {
 // The debug log is written by the log code; these lines are checked once it writes them.
 TEST(SettingsStore, TheLogTellsOfAKeptAsideFileAndNeverOfAKey) {
     TestApp app;
-    write_debug_log(app.handle(), "probe");
-    if (!std::filesystem::exists(log_file(app)))
-        GTEST_SKIP() << "write_debug_log does not write the log file yet";
     write_file_text(app.settings_file(), R"({"openaiKey": "sk-secret-1", "theme": )");
     app.credentials->is_available = false;
     call(app, "get_settings");
     call(app, "save_settings", {{"settings", {{"anthropicKey", "sk-secret-2"}}}});
     call(app, "get_settings");
+    ASSERT_TRUE(credentials_settled(app)); // its answer is logged when it comes
     auto log = read_file_text(log_file(app));
     EXPECT_NE(log.find("kept aside as " + app.settings_file().string() + ".unreadable-"), std::string::npos)
         << log;
@@ -591,4 +623,30 @@ TEST(SettingsStore, ALargeFileIsReadAndKept) {
     EXPECT_EQ(stored[0]["actionLabel"], "c");
     EXPECT_EQ(stored[99]["id"], "98");
     EXPECT_EQ(folder_entries(app.settings_file().parent_path()).size(), 1u);
+}
+
+// The deepest value the pages can send is one the next start still reads: the settings survive a restart.
+TEST(SaveSettings, TheDeepestAcceptedValueSurvivesARestart) {
+    auto message = [](std::size_t depth) { // the whole message nested `depth` levels deep
+        std::size_t lists = depth - 3;     // message, args, settings
+        return R"({"cmd":"save_settings","args":{"settings":{"theme":"dark","customPrompts":)" +
+               std::string(lists, '[') + std::string(lists, ']') + "}}}";
+    };
+    TestApp before;
+    auto refused = invoke(before.handle(), message(kMaxJsonNesting + 1));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "invalid args `settings` for command `save_settings`: the message is "
+                                       "nested more than 512 levels deep");
+    EXPECT_EQ(call(before, "get_settings")["theme"], "light");
+    auto saved = invoke(before.handle(), message(kMaxJsonNesting));
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    EXPECT_EQ(*saved, json({{"success", true}}));
+
+    TestApp after;
+    std::filesystem::create_directories(after.settings_file().parent_path());
+    std::filesystem::copy_file(before.settings_file(), after.settings_file());
+    auto settings = call(after, "get_settings");
+    EXPECT_EQ(settings["theme"], "dark");
+    EXPECT_EQ(settings["customPrompts"].dump().size(), 2 * (kMaxJsonNesting - 3));
+    EXPECT_EQ(folder_entries(after.settings_file().parent_path()).size(), 1u) << "nothing was kept aside";
 }

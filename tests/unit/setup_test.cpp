@@ -4,6 +4,7 @@
 
 #include "commands/settings/store_access.h"
 #include "lib/setup.h"
+#include "lib/start_line.h"
 #include "lib/tray.h"
 #include "lib/windows.h"
 #include "support/fake_programs.h"
@@ -202,4 +203,23 @@ TEST(Setup, UnreadableStoreGivesTheDefaultHotkey) {
     setenv("HOME", home.c_str(), 1);
     ASSERT_TRUE(result);
     EXPECT_EQ(active_hotkey(app), "CmdOrCtrl+Shift+Space");
+}
+
+TEST(StartLine, NamesTheHotkeyAsTyped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"CmdOrCtrl+Shift+Space", "Ctrl+Shift+Space"},
+        {"CommandOrControl+Alt+k", "Ctrl+Alt+K"},
+        {"Option+Cmd+F5", "Alt+Ctrl+F5"},
+        {"super+plus", "Super+Plus"},
+        {"Ctrl+Shift+;", "Ctrl+Shift+;"},
+        {"", ""},
+    };
+    for (const auto& [accelerator, typed] : cases)
+        EXPECT_EQ(hotkey_as_typed(accelerator), typed) << accelerator;
+    EXPECT_EQ(start_line("CmdOrCtrl+Shift+Space", true),
+              "Wordlark is running. Select some text and press Ctrl+Shift+Space. The tray icon opens the "
+              "settings, and so does starting Wordlark again.");
+    EXPECT_EQ(start_line("Ctrl+Nope", false),
+              "Wordlark is running. The hotkey Ctrl+Nope could not be registered. The tray icon opens the "
+              "settings, and so does starting Wordlark again.");
 }

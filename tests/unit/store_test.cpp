@@ -38,6 +38,8 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+auto soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(5); }
+
 // Waits, at most five seconds, for a condition that a background save makes true.
 template <class F> bool eventually(F condition) {
     for (int i = 0; i < 500; ++i) {
@@ -261,14 +263,14 @@ TEST(Store, ApiKeysLiveInTheCredentialStore) {
          {{"openaiKey", R"("sk-kept")"}},
          std::nullopt,
          ""},
-        {"a bare text made by another tool",
+        {"an entry this program did not write",
          "",
          {{"openaiKey", "sk-bare"}},
          true,
-         "sk-bare",
+         nullptr,
          {{"openaiKey", "sk-bare"}},
          std::nullopt,
-         ""},
+         "is not one this program wrote; it counts as no key"},
         {"moved from the file",
          R"({"openaiKey": "sk-file"})",
          {},
@@ -329,6 +331,7 @@ TEST(Store, ApiKeysLiveInTheCredentialStore) {
         credentials->is_available = c.reachable;
 
         auto store = open_store(file, credentials);
+        ASSERT_TRUE(store->wait_for_credentials(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
         EXPECT_EQ(store->store_get("openaiKey").value_or(nullptr), c.openai_key);
         EXPECT_EQ(credentials->secrets, c.keyring_after_load);
         ASSERT_TRUE(store->store_save().ok());
@@ -360,6 +363,7 @@ TEST(Store, ApiKeysSetDuringTheRunNeverReachTheFile) {
     store->store_set("theme", "dark");
     ASSERT_TRUE(store->store_save().ok());
     EXPECT_EQ(read_file_text(file), "{\n  \"theme\": \"dark\"\n}");
+    ASSERT_TRUE(store->wait_for_credentials(soon()));
     EXPECT_EQ(credentials->secrets, (std::map<std::string, std::string>{{"openaiKey", R"("sk-one")"},
                                                                         {"anthropicKey", R"("sk-ant")"}}));
     EXPECT_EQ(store->store_get("openaiKey"), json("sk-one"));
@@ -373,62 +377,190 @@ TEST(Store, ApiKeysSetDuringTheRunNeverReachTheFile) {
     EXPECT_EQ(read_file_text(file), "{\n  \"theme\": \"dark\"\n}");
 }
 
-// A credential store out of reach: the file keeps the value it held rather than losing it; a value set
-// during the run stays in memory, and reaches the credential store with the first save that finds it.
-TEST(Store, AnUnreachableCredentialStoreLosesNothing) {
+namespace {
+// A credential store whose every call waits until the test opens it (as for a prompt that nobody answers),
+// then answers as the fake does; giving up makes the waiting calls fail.
+class HeldCredentials : public FakeCredentials {
+  public:
+    Result<std::optional<std::string>> read_secret(const std::string& name) override {
+        if (auto held = hold(); !held)
+            return held.error();
+        return FakeCredentials::read_secret(name);
+    }
+    Result<void> store_secret(const std::string& name, const std::string& value) override {
+        if (auto held = hold(); !held)
+            return held.error();
+        return FakeCredentials::store_secret(name, value);
+    }
+    void give_up() override {
+        std::lock_guard lock(gate_mutex);
+        given_up = true;
+        gate.notify_all();
+    }
+    void open() {
+        std::lock_guard lock(gate_mutex);
+        opened = true;
+        gate.notify_all();
+    }
+    std::atomic<int> calls{0};
+
+  private:
+    Result<void> hold() {
+        ++calls;
+        std::unique_lock lock(gate_mutex);
+        gate.wait(lock, [this] { return opened || given_up; });
+        if (given_up)
+            return make_error("given up");
+        return {};
+    }
+    std::mutex gate_mutex;
+    std::condition_variable gate;
+    bool opened = false;
+    bool given_up = false;
+};
+
+} // namespace
+
+// While the credential store does not answer, everything but the first read of a stored key goes on at once;
+// a key set meanwhile is usable at once and never lands in the file, whose own copy stays until the
+// credential store holds the new value.
+TEST(Store, ACredentialStoreThatDoesNotAnswerHoldsNothingUp) {
     TempDir dir;
     auto file = dir.path() / "wordlark-settings.json";
-    write_file_text(file, R"({"openaiKey": "sk-file", "anthropicKey": "sk-ant-file"})");
-    auto credentials = std::make_shared<FakeCredentials>();
-    credentials->is_available = false;
+    write_file_text(file, R"({"anthropicKey": "sk-ant-file"})");
+    auto credentials = std::make_shared<HeldCredentials>();
+    credentials->secrets["openaiKey"] = R"("sk-kept")";
     auto store = open_store(file, credentials);
 
-    store->store_set("anthropicKey", "sk-ant-new");
+    store->store_set("theme", "dark");
     ASSERT_TRUE(store->store_save().ok());
-    EXPECT_EQ(json::parse(read_file_text(file)), json({{"openaiKey", "sk-file"}}));
-    EXPECT_EQ(store->store_get("anthropicKey"), json("sk-ant-new"));
+    EXPECT_EQ(json::parse(read_file_text(file)), json({{"anthropicKey", "sk-ant-file"}, {"theme", "dark"}}));
+    EXPECT_EQ(store->store_get("openaiKey"), std::nullopt);
+    EXPECT_EQ(store->store_get_waiting("openaiKey", std::chrono::milliseconds(50)), std::nullopt);
+    EXPECT_EQ(store->store_get_waiting("anthropicKey", std::chrono::hours(1)), json("sk-ant-file"));
 
-    {
-        std::lock_guard lock(credentials->mutex);
-        credentials->is_available = true;
-    }
+    store->store_set("anthropicKey", "sk-ant-new");
+    store->store_update("history", [](std::optional<json>) { return json::array({1}); });
     ASSERT_TRUE(store->store_save().ok());
-    EXPECT_EQ(read_file_text(file), "{}");
-    EXPECT_EQ(credentials->secrets, (std::map<std::string, std::string>{
-                                        {"openaiKey", R"("sk-file")"}, {"anthropicKey", R"("sk-ant-new")"}}));
+    EXPECT_EQ(store->store_get_waiting("anthropicKey", std::chrono::hours(1)), json("sk-ant-new"));
+    EXPECT_EQ(json::parse(read_file_text(file)),
+              json({{"anthropicKey", "sk-ant-file"}, {"history", {1}}, {"theme", "dark"}}));
+    EXPECT_FALSE(store->wait_for_credentials(std::chrono::steady_clock::now()));
+
+    credentials->open();
+    ASSERT_TRUE(store->wait_for_credentials(soon()));
+    EXPECT_EQ(store->store_get("openaiKey"), json("sk-kept"));
+    EXPECT_EQ(credentials->secrets["anthropicKey"], R"("sk-ant-new")");
+    ASSERT_TRUE(store->store_save().ok());
+    EXPECT_EQ(json::parse(read_file_text(file)), json({{"history", {1}}, {"theme", "dark"}}));
+    EXPECT_EQ(joined(store->take_notes()).find("sk-"), std::string::npos);
+}
+
+// A credential store that fails (a declined prompt, a service gone) is asked once in the run, and said so
+// once; the keys live in memory, and the file keeps the copy it had.
+TEST(Store, AFailedCredentialStoreIsAskedOncePerRun) {
+    TempDir dir;
+    auto file = dir.path() / "wordlark-settings.json";
+    write_file_text(file, R"({"openaiKey": "sk-file"})");
+    auto credentials = std::make_shared<HeldCredentials>();
+    auto store = open_store(file, credentials);
+    credentials->give_up();
+    ASSERT_TRUE(store->wait_for_credentials(soon()));
+
+    for (const char* value : {"sk-one", "sk-two", "sk-three"}) {
+        store->store_set("openaiKey", value);
+        store->store_set("anthropicKey", value);
+        ASSERT_TRUE(store->store_save().ok());
+        ASSERT_TRUE(store->wait_for_credentials(soon()));
+        EXPECT_EQ(store->store_get_waiting("openaiKey", std::chrono::hours(1)), json(value));
+    }
+    EXPECT_EQ(credentials->calls.load(), 1);
+    EXPECT_EQ(json::parse(read_file_text(file)), json({{"openaiKey", "sk-file"}}));
     auto notes = store->take_notes();
     ASSERT_EQ(notes.size(), 1u) << joined(notes);
+    EXPECT_NE(notes[0].find("anthropicKey, openaiKey are kept in memory for this run"), std::string::npos)
+        << notes[0];
     EXPECT_EQ(notes[0].find("sk-"), std::string::npos);
 }
 
-namespace {
-class CountingCredentials : public FakeCredentials {
-  public:
-    Result<std::optional<std::string>> read_secret(const std::string& name) override {
-        ++reads;
-        return FakeCredentials::read_secret(name);
-    }
-    std::atomic<int> reads{0};
-};
-} // namespace
-
-// Opening the store happens at start-up on the main thread; a keyring that asks to be unlocked must not
-// hold it up, so the keys are looked up when first used.
-TEST(Store, TheCredentialStoreIsAskedWhenAKeyIsFirstUsed) {
+// The save at exit writes the file and returns whatever the credential store does, and the store's notes
+// reach the log without a later call.
+TEST(Store, TheSaveAtExitWaitsForNoCredentialStore) {
     TempDir dir;
     auto file = dir.path() / "wordlark-settings.json";
-    write_file_text(file, R"({"hotkey": "Alt+K"})");
-    auto credentials = std::make_shared<CountingCredentials>();
-    credentials->secrets["openaiKey"] = R"("sk-kept")";
-    auto store = open_store(file, credentials);
-    EXPECT_EQ(store->store_get("hotkey"), json("Alt+K"));
+    auto credentials = std::make_shared<HeldCredentials>();
+    StoreFacility facility(credentials);
+    std::vector<std::string> logged;
+    std::mutex logged_mutex;
+    auto store =
+        facility.store_load({file, std::chrono::milliseconds(100), kSecretKeys, [&](const std::string& note) {
+                                 std::lock_guard lock(logged_mutex);
+                                 logged.push_back(note);
+                             }});
+    ASSERT_TRUE(store.ok());
+    (*store)->store_set("openaiKey", "sk-late");
+    (*store)->store_set("theme", "dark");
+    facility.save_all();
+    EXPECT_EQ(read_file_text(file), "{\n  \"theme\": \"dark\"\n}");
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(logged_mutex);
+        return !logged.empty();
+    }));
+    std::lock_guard lock(logged_mutex);
+    ASSERT_EQ(logged.size(), 1u) << joined(logged);
+    EXPECT_NE(logged[0].find("cannot be reached (given up)"), std::string::npos) << logged[0];
+}
+
+// A settings file that is a symbolic link stays one and the file it leads to gets the settings; a link that
+// leads nowhere fails the save, once in the log for the whole streak, and nothing on disk changes.
+TEST(Store, SavesThroughSymbolicLinks) {
+    TempDir dir;
+    auto elsewhere = dir.path() / "dotfiles" / "wordlark.json";
+    write_file_text(elsewhere, R"({"theme": "light"})");
+    auto file = dir.path() / "config" / "wordlark-settings.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(elsewhere, file);
+    auto store = open_store(file);
+    EXPECT_EQ(store->store_get("theme"), json("light"));
     store->store_set("theme", "dark");
-    EXPECT_EQ(credentials->reads.load(), 0);
-    EXPECT_EQ(store->store_get("openaiKey"), json("sk-kept"));
-    EXPECT_EQ(credentials->reads.load(), 2);
-    EXPECT_EQ(store->store_get("anthropicKey"), std::nullopt);
     ASSERT_TRUE(store->store_save().ok());
-    EXPECT_EQ(credentials->reads.load(), 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::read_symlink(file), elsewhere);
+    EXPECT_EQ(json::parse(read_file_text(elsewhere)), json({{"theme", "dark"}}));
+    EXPECT_EQ(folder_entries(elsewhere.parent_path()), std::vector<std::string>{"wordlark.json"});
+    (void)store->take_notes();
+
+    const std::vector<std::pair<std::string, std::filesystem::path>> dangling = {
+        {"a missing file", dir.path() / "gone.json"},
+        {"below a regular file", elsewhere / "inside.json"},
+    };
+    for (const auto& [name, target] : dangling) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(target, file);
+        for (int i = 0; i < 3; ++i) {
+            store->store_set("count", i);
+            auto saved = store->store_save();
+            ASSERT_FALSE(saved.ok());
+            EXPECT_NE(saved.error().message.find(file.string() + " is a symbolic link to " + target.string()),
+                      std::string::npos)
+                << saved.error().message;
+        }
+        EXPECT_EQ(std::filesystem::read_symlink(file), target);
+        EXPECT_EQ(folder_entries(file.parent_path()), std::vector<std::string>{"wordlark-settings.json"});
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_EQ(json::parse(read_file_text(elsewhere)), json({{"theme", "dark"}}));
+        auto notes = store->take_notes();
+        ASSERT_EQ(notes.size(), 1u) << joined(notes);
+        EXPECT_EQ(notes[0].find("store: cannot save " + file.string() + ": " + file.string() +
+                                " is a symbolic link to " + target.string()),
+                  0u)
+            << notes[0];
+
+        std::filesystem::remove(file);
+        ASSERT_TRUE(store->store_save().ok());
+        EXPECT_TRUE(store->take_notes().empty());
+    }
 }
 
 TEST(Store, WithoutACredentialStoreTheKeysStayInMemory) {

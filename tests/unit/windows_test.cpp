@@ -47,6 +47,7 @@ TEST(Windows, OptionsOfTheTwoWindows) {
     EXPECT_TRUE(floating.shadow);
     EXPECT_TRUE(floating.skip_taskbar);
     EXPECT_FALSE(floating.centered);
+    EXPECT_TRUE(floating.hide_on_close); // it exists for the whole run
 
     auto settings = settings_window_options();
     EXPECT_EQ(settings.label, "settings");
@@ -63,6 +64,7 @@ TEST(Windows, OptionsOfTheTwoWindows) {
     EXPECT_FALSE(settings.always_on_top);
     EXPECT_TRUE(settings.centered);
     EXPECT_FALSE(settings.skip_taskbar);
+    EXPECT_FALSE(settings.hide_on_close); // closing it destroys it
 }
 
 TEST(Windows, FloatingWindowIsCreatedOnce) {

@@ -8,50 +8,21 @@ import {
   readdirSync,
   rmSync,
 } from "node:fs";
-import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
+import { extname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { chromium } from "playwright-core";
+import { serveDist } from "./browser.mjs";
 import { fakeShellInit } from "./fakeShellInit.mjs";
+import { sampleHistory } from "./browser.mjs";
 
 const DIST = new URL("./dist/", import.meta.url).pathname;
 const ARTEFACTS = new URL("../test-results/", import.meta.url).pathname;
-const TYPES = {
-  ".html": "text/html",
-  ".js": "text/javascript",
-  ".css": "text/css",
-};
 
 let server;
 let base;
 let context;
 let profile;
-
-function serveDist() {
-  return new Promise((resolve) => {
-    const s = createServer((req, res) => {
-      const path = normalize(
-        decodeURIComponent(new URL(req.url, "http://x").pathname),
-      );
-      const file = join(DIST, path === "/" ? "index.html" : path);
-      if (!file.startsWith(DIST)) {
-        res.writeHead(403).end();
-        return;
-      }
-      try {
-        const body = readFileSync(file);
-        res.writeHead(200, {
-          "content-type": TYPES[extname(file)] ?? "application/octet-stream",
-        });
-        res.end(body);
-      } catch {
-        res.writeHead(404).end();
-      }
-    });
-    s.listen(0, "127.0.0.1", () => resolve(s));
-  });
-}
 
 function settings(overrides = {}) {
   return {
@@ -91,25 +62,6 @@ function settings(overrides = {}) {
   };
 }
 
-const HISTORY = [
-  {
-    id: "1-a",
-    timestamp: Date.now() - 5 * 60000,
-    inputText: "teh quick fox",
-    outputText: "The quick fox.",
-    actionLabel: "Fix Grammar",
-    isFavorite: true,
-  },
-  {
-    id: "2-b",
-    timestamp: Date.now() - 3 * 3600000,
-    inputText: "long text to shorten",
-    outputText: "Short text.",
-    actionLabel: "Make Shorter",
-    isFavorite: false,
-  },
-];
-
 async function openPopup({
   replies = {},
   hold = [],
@@ -120,7 +72,11 @@ async function openPopup({
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
   await page.addInitScript(fakeShellInit, {
-    replies: { get_settings: settings(), get_history: HISTORY, ...replies },
+    replies: {
+      get_settings: settings(),
+      get_history: sampleHistory,
+      ...replies,
+    },
     hold,
   });
   await page.goto(`${base}/index.html#${fragment}`);
@@ -164,7 +120,7 @@ before(async () => {
   assert.ok(files.some((f) => /^assets\/index-[\w-]+\.css$/.test(f)));
   mkdirSync(ARTEFACTS, { recursive: true });
   server = await serveDist();
-  base = `http://127.0.0.1:${server.address().port}`;
+  base = server.url.replace(/\/$/, "");
   profile = mkdtempSync(join(tmpdir(), "wordlark-chromium-"));
   context = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
@@ -184,7 +140,7 @@ before(async () => {
 
 after(async () => {
   await context?.close();
-  server?.close();
+  await server?.close();
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
@@ -195,7 +151,7 @@ describe("the built page", () => {
     assert.match(html, /<html lang="en">/);
     assert.match(
       html,
-      /<script type="module" crossorigin src="\/assets\/index-[\w-]+\.js"><\/script>/,
+      /<script type="module" crossorigin integrity="sha256-[\w+/]+=*" src="\/assets\/index-[\w-]+\.js"><\/script>/,
     );
     assert.match(
       html,
@@ -207,6 +163,10 @@ describe("the built page", () => {
 
   it("keeps the floating page invisible until revealed, with a transparent background", async () => {
     const page = await openPopup();
+    assert.equal(
+      await page.evaluate(() => document.getAnimations().length),
+      0,
+    );
     assert.equal(await style(page, "#root", "opacity"), "0");
     assert.equal(
       await style(page, "html", "backgroundColor"),
@@ -346,6 +306,40 @@ describe("the floating popup", () => {
     await page.close();
   });
 
+  it("shows every built-in label whole at the default width", async () => {
+    const page = await openPopup();
+    await show(page, "Some text");
+    const cut = await page.$$eval(
+      "[data-testid=builtin-cards] [data-action-id] span:last-child",
+      (els) =>
+        els
+          .filter((e) => e.scrollWidth > e.clientWidth)
+          .map((e) => e.textContent),
+    );
+    assert.deepEqual(cut, []);
+    await page.close();
+  });
+
+  it("keeps the palette's footer inside the window", async () => {
+    const page = await openPopup();
+    await show(page, "Some text");
+    await page.keyboard.press("/");
+    const footer = page.getByText("8 actions available");
+    await footer.waitFor();
+    const box = await footer.boundingBox();
+    assert.ok(
+      box.y + box.height <= 420,
+      `footer ends at ${box.y + box.height}`,
+    );
+    const clipped = await page.evaluate(() =>
+      [...document.querySelectorAll("[data-view] *")].some(
+        (e) => e.scrollHeight > e.clientHeight && e.scrollTop > 0,
+      ),
+    );
+    assert.equal(clipped, false, "nothing had to scroll to show it");
+    await page.close();
+  });
+
   it("renders the actions in the dark look with a header colour", async () => {
     const page = await openPopup({
       replies: {
@@ -363,7 +357,8 @@ describe("the floating popup", () => {
     );
     assert.equal(
       await style(page, "[data-testid=popup-header]", "backgroundImage"),
-      "linear-gradient(to right, rgb(2, 132, 199), rgb(2, 145, 219))",
+      // #0284c7 and its lighter end, each darkened until white text reads
+      "linear-gradient(to right, rgb(2, 119, 180), rgb(2, 124, 188))",
     );
     const card = page.locator("[data-action-id=explain]");
     assert.equal(

@@ -187,6 +187,23 @@ async function screenshotTabs(context, url) {
   }
 }
 
+// A tab opens at its top, whatever the scroll position of the one before.
+async function checkTabsOpenAtTheirTop(context, url) {
+  const { page } = await openSettings(context, url, storedSettings, {
+    width: 700,
+    height: 620,
+  });
+  const main = page.locator("main");
+  for (const [, label] of [...tabs.slice(1), tabs[0]]) {
+    await main.evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    await page.getByRole("tab", { name: label }).click();
+    await page.getByRole("tab", { name: label, selected: true }).waitFor();
+    const top = await page.locator("main").evaluate((el) => el.scrollTop);
+    check(top === 0, `${label} opens scrolled to ${top}`);
+  }
+  await page.close();
+}
+
 async function checkFooterLayout(context, url) {
   const { page } = await openSettings(context, url, storedSettings, {
     width: 600,
@@ -281,6 +298,7 @@ const chromium = await launchChromium();
 try {
   await screenshotTabs(chromium.context, server.url);
   await checkFooterLayout(chromium.context, server.url);
+  await checkTabsOpenAtTheirTop(chromium.context, server.url);
   await checkRecorderAndAppearance(chromium.context, server.url);
   console.log(`settings window ok; screenshots in ${results}`);
 } finally {

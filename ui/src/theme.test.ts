@@ -1,5 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { adjustColor, hexToRgba, themePresets } from "./theme";
+import {
+  adjustColor,
+  behindWhiteText,
+  contrastRatio,
+  hexToRgba,
+  themePresets,
+} from "./theme";
 
 describe("adjustColor", () => {
   it.each([
@@ -38,5 +44,30 @@ describe("themePresets", () => {
       gradientFrom: "#fb923c",
       gradientTo: "#dc2626",
     });
+  });
+});
+
+describe("contrastRatio and behindWhiteText", () => {
+  it.each([
+    ["#ffffff", "#000000", 21],
+    ["#000000", "#ffffff", 21],
+    ["#6b7280", "#ffffff", 4.83],
+    ["#9ca3af", "#1f2937", 5.78],
+    ["#8b5cf6", "#8b5cf6", 1],
+  ])("%s against %s is %s:1", (a, b, ratio) => {
+    expect(contrastRatio(a, b)).toBeCloseTo(ratio, 2);
+  });
+
+  it("keeps a colour white text reads on and darkens one it does not", () => {
+    expect(behindWhiteText("#7C3AED")).toBe("#7c3aed");
+    for (const preset of Object.values(themePresets)) {
+      const behind = behindWhiteText(preset.header);
+      expect(contrastRatio(behind, "#ffffff")).toBeGreaterThanOrEqual(4.5);
+      // one step lighter would fall short again, unless nothing was changed
+      if (behind !== preset.header)
+        expect(contrastRatio(adjustColor(behind, 5), "#ffffff")).toBeLessThan(
+          4.5,
+        );
+    }
   });
 });

@@ -61,3 +61,26 @@ export function hexToRgba(colour: string, alpha: number): string {
   const [r, g, b] = channels(colour);
   return `rgba(${r}, ${g}, ${b}, ${alpha})`;
 }
+
+// WCAG relative luminance of a #rrggbb colour.
+function luminance(colour: string): number {
+  const [r, g, b] = channels(colour).map((v) => {
+    const s = v / 255;
+    return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+// WCAG contrast ratio of two #rrggbb colours, from 1 to 21.
+export function contrastRatio(a: string, b: string): number {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+// The colour itself when white text on it reaches 4.5:1 (WCAG AA), else the
+// colour darkened in steps of 5 % until it does.
+export function behindWhiteText(colour: string): string {
+  let c = colour.toLowerCase();
+  while (contrastRatio(c, "#ffffff") < 4.5) c = adjustColor(c, -5);
+  return c;
+}

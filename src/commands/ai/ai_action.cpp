@@ -24,8 +24,10 @@ AIResponse perform_ai_action(const AppHandle& app, const AIRequest& request,
     auto store = store_load(app, open_settings_store(app));
     if (!store)
         return failure(store.error().message);
+    // The first read of a key in a run may wait for the user to unlock the credential store, this call
+    // alone and not for long.
     auto stored_text = [&](const std::string& key) -> std::optional<std::string> {
-        auto value = (*store)->store_get(key);
+        auto value = (*store)->store_get_waiting(key, std::chrono::seconds(30));
         if (value && value->is_string())
             return value->get<std::string>();
         return std::nullopt;

@@ -7,10 +7,9 @@
 namespace wordlark {
 
 // Prepares opening "wordlark-settings.json" in the application data folder, saved 100 ms after a change;
-// the two API keys go to the credential store.
+// the two API keys go to the credential store; what the store does on its own goes to the debug log.
 StoreOpening open_settings_store(const AppHandle& app);
-// The run's one shared settings store, read from its file on the first call. What the store did on its
-// own since the last call (a file kept aside, a credential store out of reach) goes to the debug log.
+// The run's one shared settings store, read from its file on the first call.
 Result<std::shared_ptr<Store>> store_load(const AppHandle& app, const StoreOpening& opening);
 
 } // namespace wordlark

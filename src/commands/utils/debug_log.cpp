@@ -8,6 +8,7 @@
 
 #include "commands/utils/log_file.h"
 #include "shell/clock.h"
+#include "shell/files.h"
 #include "shell/paths.h"
 
 namespace wordlark {
@@ -34,13 +35,17 @@ bool write_whole(int fd, std::string_view text) {
 // Each line goes out through its own open in append mode, so lines of tasks that log at the same moment
 // land one after the other at the end of the file, and nothing is held between calls.
 void write_debug_log(const AppHandle& app, const std::string& message) {
-    auto dir = app_log_dir(app.context().identifier);
+    write_debug_log(app.context().identifier, message);
+}
+
+void write_debug_log(const std::string& identifier, const std::string& message) {
+    auto dir = app_log_dir(identifier);
     if (!dir)
         return;
-    std::error_code ignored; // a folder that cannot be made shows as a failed open below
-    std::filesystem::create_directories(*dir, ignored);
+    // The log names files and steps of the user's work: it is kept private like the settings.
+    (void)create_private_dirs(*dir); // a folder that cannot be made shows as a failed open below
     std::string line = format_log_line(unix_time_now_secs(), message);
-    int fd = ::open((*dir / log_file_name).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    int fd = open_private_for_append(*dir / log_file_name);
     if (fd < 0)
         return;
     (void)write_whole(fd, line); // a failed write is dropped: logging never fails its caller

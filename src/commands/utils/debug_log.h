@@ -10,6 +10,8 @@ namespace wordlark {
 
 // Appends one line to the debug log. Never fails its caller.
 void write_debug_log(const AppHandle& app, const std::string& message);
+// The same, for the application of that bundle identifier, where no handle is at hand.
+void write_debug_log(const std::string& identifier, const std::string& message);
 
 // "[SECONDS] MESSAGE\n"
 std::string format_log_line(std::uint64_t seconds, std::string_view message);

@@ -8,6 +8,7 @@
 
 #include "commands/utils/debug_log.h"
 #include "shell/clock.h"
+#include "shell/files.h"
 #include "shell/paths.h"
 
 namespace wordlark {
@@ -89,12 +90,12 @@ nlohmann::json open_log_file(const AppHandle& app) {
     std::string path = log_file_path(app);
     if (path.empty())
         return "";
-    std::error_code ignored; // a folder that cannot be made shows as a failed open below
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    // a folder that cannot be made shows as a failed open below
+    (void)create_private_dirs(std::filesystem::path(path).parent_path());
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
         // O_EXCL: a file that another task or a log line created meanwhile is left as it is.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             (void)write_whole(fd, log_header(app.context().package.version_text, unix_time_now_secs()));
             ::close(fd);

@@ -8,7 +8,8 @@
 
 namespace wordlark {
 
-// IPC command open_url: hands the address to the system opener; replies null.
+// IPC command open_url: hands a web, mail or telephone address to the system opener and drops any
+// other, with a line in the debug log; replies null.
 nlohmann::json open_url(const AppHandle& app, std::string url);
 
 } // namespace wordlark

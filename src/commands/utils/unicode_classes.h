@@ -4,12 +4,16 @@
 #include <string_view>
 #include <utility>
 
+#include "unicode_word_ranges.h"
+
 namespace wordlark {
 
 // Our link patterns are written in the usual Unicode-aware syntax, where \w and \s cover every script.
 // RE2's own \w and \s are ASCII only, so patterns go through unicode_pattern() before RE2 sees them.
-// Word characters: letters, marks, decimal digits, connector punctuation and the two joiners.
-inline constexpr std::string_view word_class_items = R"(\p{L}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+// Word characters: Alphabetic (letters, letter numbers and the like), marks, decimal digits, connector
+// punctuation and the two joiners, written out as ranges when the program is built, since RE2 has no
+// Alphabetic property.
+inline constexpr std::string_view word_class_items = unicode_word_ranges;
 // White space: the separators and the ASCII controls tab to carriage return, and NEXT LINE.
 inline constexpr std::string_view space_class_items = R"(\p{Z}\t\n\x0B\f\r\x{85})";
 

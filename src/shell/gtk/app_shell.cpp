@@ -131,7 +131,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     facilities->main_thread = main;
     facilities->runtime = std::make_shared<Runtime>();
     facilities->context = app_context;
-    facilities->deployment = deployment_from_environment();
+    facilities->deployment = impl.options.deployment;
 
     // Filled in once the handle exists; a second launch cannot be reported before the loop runs.
     auto handle_slot = std::make_shared<std::optional<AppHandle>>();

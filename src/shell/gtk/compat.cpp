@@ -1,5 +1,7 @@
 #include "shell/gtk/compat.h"
 
+#include <memory>
+
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -9,6 +11,32 @@ namespace wordlark::gtk {
 void evaluate_script(WebKitWebView* view, const std::string& script) {
     webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
+}
+
+void after_frames(WebKitWebView* view, int frames, GCancellable* cancel, std::function<void()> done) {
+    static constexpr const char* kFrames = "return new Promise((r) => { const next = (n) => n > 0 ? "
+                                           "requestAnimationFrame(() => next(n - 1)) : r(true);"
+                                           " next(frames); });";
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "frames", "i", frames);
+    auto* callback = new std::function<void()>(std::move(done));
+    webkit_web_view_call_async_javascript_function(
+        view, kFrames, -1, g_variant_dict_end(&arguments), nullptr, nullptr, cancel,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                                    result, &error);
+            if (value)
+                g_object_unref(value);
+            bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+            if (error)
+                g_error_free(error); // dropped: a page that cannot answer is drawn as it is
+            if (!cancelled)
+                (*done)();
+        },
+        callback);
 }
 
 guint32 fresh_user_time(GtkWindow* window) {
@@ -34,6 +62,71 @@ void set_no_shadow_hint(GtkWindow* window) {
 #else
     (void)window;
 #endif
+}
+
+bool input_focus_within(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window))
+        return false;
+    GdkDisplay* display = gdk_window_get_display(gdk_window);
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+    const Window ours = GDK_WINDOW_XID(gdk_window);
+    gdk_x11_display_error_trap_push(display);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(xdisplay, &focus, &revert);
+    // GDK gives the focus to a child of the toplevel; walk up towards the root to see whose it is.
+    bool within = false;
+    for (int depth = 0; focus != None && focus != PointerRoot && depth < 16; ++depth) {
+        if (focus == ours) {
+            within = true;
+            break;
+        }
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(xdisplay, focus, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        focus = parent;
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return within;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+GdkRGBA style_background(GtkWidget* widget) {
+    GdkRGBA* colour = nullptr;
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    gtk_style_context_get(style, gtk_style_context_get_state(style), GTK_STYLE_PROPERTY_BACKGROUND_COLOR,
+                          &colour, nullptr);
+    GdkRGBA result{1, 1, 1, 1};
+    if (colour) {
+        result = *colour;
+        gdk_rgba_free(colour);
+    }
+    return result;
+}
+
+void set_server_background(GtkWindow* window) {
+    GtkWidget* widget = GTK_WIDGET(window);
+    GdkWindow* gdk_window = gtk_widget_get_window(widget);
+    if (!gdk_window)
+        return;
+    GdkRGBA colour{0, 0, 0, 0}; // on an RGBA visual: transparent
+    if (!gtk_widget_get_app_paintable(widget))
+        colour = style_background(widget);
+    // GDK itself puts this colour back after the moments it clears the server's background (moves,
+    // resizes, maps); a background set on the X window alone would not survive them.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(gdk_window, &colour);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 int monitor_scale(GdkMonitor* monitor) {

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
 
 #if !WEBKIT_CHECK_VERSION(2, 40, 0)
@@ -15,11 +16,27 @@ namespace wordlark::gtk {
 // Runs a script in the page's main world; its result and errors are not wanted.
 void evaluate_script(WebKitWebView* view, const std::string& script);
 
+// Calls `done` on the main thread once the page has rendered `frames` frames from now (or could not),
+// unless `cancel` is cancelled first.
+void after_frames(WebKitWebView* view, int frames, GCancellable* cancel, std::function<void()> done);
+
 // A user-time stamp that window managers accept for raising a window the user did not just click.
 guint32 fresh_user_time(GtkWindow* window);
 
 // Asks compositors that honour the hint to draw no shadow around the window (X11 only).
 void set_no_shadow_hint(GtkWindow* window);
+
+// True while the display's input focus is on the window or inside it. A window manager's move or resize
+// grab takes the keyboard and so sends the window a focus-out, yet the focus stays where it was (X11; on
+// other back ends always false).
+bool input_focus_within(GtkWindow* window);
+
+// The background colour the widget's style gives it.
+GdkRGBA style_background(GtkWidget* widget);
+
+// Has the display server fill the window with its style's background colour (fully transparent on an
+// RGBA visual) the moment it is mapped, before the toolkit draws the first frame.
+void set_server_background(GtkWindow* window);
 
 // The scale factor between GDK's logical pixels and the display's physical pixels for a monitor.
 int monitor_scale(GdkMonitor* monitor);

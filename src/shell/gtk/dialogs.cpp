@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "shell/dialog_text.h"
 #include "shell/gtk/facilities.h"
 
 namespace wordlark {
@@ -74,7 +75,7 @@ class GtkDialogs : public Dialogs {
     static void show_message(const std::string& title, const std::string& text, GtkMessageType type,
                              GtkButtonsType buttons, std::function<void(int)> on_response) {
         GtkWidget* dialog =
-            gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", text.c_str());
+            gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", dialog_text(text).c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
         // The floating window stays above everything; its dialogs must not hide behind it.
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);

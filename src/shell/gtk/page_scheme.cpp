@@ -17,15 +17,29 @@ Result<PageFile> load_page_file(const EmbeddedAssetTable& assets, std::string_vi
     return PageFile{std::move(*bytes), std::string(asset->mime_type)};
 }
 
+const std::string& page_origin() {
+    static const std::string origin = [] {
+        if (!WORDLARK_LOAD_DEV_SERVER)
+            return std::string(kPageOrigin);
+        std::string dev_url(embedded_config().dev_url);
+        while (dev_url.ends_with("/"))
+            dev_url.pop_back();
+        return dev_url;
+    }();
+    return origin;
+}
+
 Result<std::string> page_address(const std::string& page) {
     if (page.find("://") != std::string::npos || page.starts_with("//"))
         return make_error("the page " + page + " is not one of the application's own");
-    return std::string(kPageOrigin) + (page.starts_with("/") ? "" : "/") + page;
+    return page_origin() + (page.starts_with("/") ? "" : "/") + page;
 }
 
-bool is_own_page_address(std::string_view uri) { return uri.starts_with(std::string(kPageOrigin) + "/"); }
+bool is_own_page_address(std::string_view uri) { return uri.starts_with(page_origin() + "/"); }
 
 namespace {
+
+bool is_scheme_address(std::string_view uri) { return uri.starts_with(std::string(kPageOrigin) + "/"); }
 
 void finish_not_found(WebKitURISchemeRequest* request, const std::string& message) {
     GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str()));
@@ -37,7 +51,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const char* path = webkit_uri_scheme_request_get_path(request);
     // The fragment never reaches the request, and only the one host exists.
-    if (!uri || !is_own_page_address(uri) || !path) {
+    if (!uri || !is_scheme_address(uri) || !path) {
         finish_not_found(request, std::string("404 Not Found: ") + (uri ? uri : ""));
         return;
     }
@@ -60,6 +74,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     // Module scripts and style sheets are fetched in CORS mode even from their own origin.
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", kPageOrigin);
     soup_message_headers_append(headers, "Content-Type", file->mime_type.c_str());
+    // The pages reach their own origin only; nothing they run can send data elsewhere.
+    soup_message_headers_append(headers, "Content-Security-Policy",
+                                std::string(assets->content_security_policy).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

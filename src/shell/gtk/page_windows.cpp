@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "shell/gtk/compat.h"
+#include "shell/gtk/fresh_frames.h"
 #include "shell/gtk/injected_script.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/primary_guard.h"
+#include "shell/gtk/resize_edges.h"
 #include "shell/gtk/script_interface.h"
 #include "shell/gtk/web_context.h"
+#include "shell/gtk/window_shape.h"
 
 namespace wordlark::gtk {
 
@@ -26,6 +30,9 @@ struct PageWindows::PageWindow {
     WebKitWebView* view = nullptr;
     GObjectRef<WebKitUserContentManager> content;
     std::map<long long, std::string> listeners; // listener id → event name, of the page now loaded
+    std::set<std::string> subscribed;           // every event name the page now loaded has listened to
+    EventBacklog backlog;                       // events sent before the page listened to their name
+    int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
 };
 
@@ -58,8 +65,22 @@ gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
-gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer data) {
+gboolean on_focus_out(GtkWidget* widget, GdkEvent*, gpointer data) {
+    // The window manager's own move or resize of this window is no loss of focus.
+    if (input_focus_within(GTK_WINDOW(widget)))
+        return FALSE;
     notify(*static_cast<PageWindow*>(data), WindowEvent::FocusLost);
+    return FALSE;
+}
+
+// A move started from the page begins where the button went down, so the window follows the pointer
+// from the spot that was pressed, however far it has moved since.
+gboolean on_view_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+    if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
+        auto* page = static_cast<PageWindow*>(data);
+        page->press_x = static_cast<int>(event->x_root);
+        page->press_y = static_cast<int>(event->y_root);
+    }
     return FALSE;
 }
 
@@ -82,13 +103,18 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     // A new document starts without listeners; the old one's are gone with it.
-    if (event == WEBKIT_LOAD_COMMITTED)
+    // Events still waiting for a listener stay: they were meant for the page that is loading.
+    if (event == WEBKIT_LOAD_COMMITTED) {
         static_cast<PageWindow*>(data)->listeners.clear();
+        static_cast<PageWindow*>(data)->subscribed.clear();
+    }
     if (event == WEBKIT_LOAD_FINISHED)
         g_debug("page loaded: %s", webkit_web_view_get_uri(view));
 }
 
 void on_realize_without_shadow(GtkWidget* widget, gpointer) { set_no_shadow_hint(GTK_WINDOW(widget)); }
+
+void on_realize(GtkWidget* widget, gpointer) { set_server_background(GTK_WINDOW(widget)); }
 
 GObjectRef<GdkPixbuf> icon_pixbuf(const std::optional<RgbaImage>& image) {
     if (!image || image->width <= 0 || image->height <= 0 ||
@@ -107,6 +133,7 @@ PageWindows::PageWindows(std::shared_ptr<MainThread> main, std::shared_ptr<const
                          bool automation)
     : m_main(std::move(main)), m_app_context(std::move(context)), m_automation(automation) {
     m_web_context = make_web_context(*m_app_context, automation, [this] { return automation_web_view(); });
+    m_web_settings = make_web_settings();
     m_icon = icon_pixbuf(m_app_context->default_window_icon);
 }
 
@@ -177,10 +204,16 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     if (m_icon)
         gtk_window_set_icon(window, m_icon.get());
     gtk_window_set_decorated(window, o.decorations);
-    if (o.transparent) {
-        if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+    // Without a compositing manager nothing blends a window with what lies below: the transparent parts
+    // of an RGBA window would show black. Such a window keeps the ordinary visual and its background.
+    // Its corners are cut out of the window instead.
+    GdkScreen* screen = gtk_widget_get_screen(widget);
+    if (o.transparent && gdk_screen_is_composited(screen)) {
+        if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen))
             gtk_widget_set_visual(widget, visual);
         gtk_widget_set_app_paintable(widget, TRUE);
+    } else if (o.transparent && o.corner_radius > 0) {
+        keep_rounded_shape(window, o.corner_radius);
     }
     gtk_window_set_keep_above(window, o.always_on_top);
     gtk_window_set_resizable(window, o.resizable);
@@ -214,20 +247,33 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
         m_main, [this](WebKitUserContentManager* source, const std::string& text, PageReply reply) {
             on_page_message(source, text, std::move(reply));
         });
-    page->view = WEBKIT_WEB_VIEW(g_object_new(
-        WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "user-content-manager", page->content.get(),
-        "is-controlled-by-automation", m_automation ? TRUE : FALSE, nullptr));
+    // A view related to one that exists shares its web process: a second window costs a page, not a
+    // process. Each keeps its own content manager, so its own bridge and the check of who calls.
+    WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->view;
+    page->view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "related-view", related,
+                     "settings", m_web_settings.get(), "user-content-manager", page->content.get(),
+                     "is-controlled-by-automation", m_automation ? TRUE : FALSE, nullptr));
     if (o.transparent) {
+        // What the page leaves transparent shows the window's background where no compositor blends.
         GdkRGBA clear{0, 0, 0, 0};
-        webkit_web_view_set_background_color(page->view, &clear);
+        GdkRGBA background = gtk_widget_get_app_paintable(widget) ? clear : style_background(widget);
+        webkit_web_view_set_background_color(page->view, &background);
     }
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(page->view));
     gtk_widget_show(GTK_WIDGET(page->view));
+    if (o.resizable && !o.decorations)
+        gtk_container_add(GTK_CONTAINER(window), with_resize_edges(GTK_WIDGET(page->view)));
+    else
+        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(page->view));
 
     auto* raw = page.get();
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(on_focus_in), raw);
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus_out), raw);
+    g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), raw);
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), raw);
+    g_signal_connect(page->view, "button-press-event", G_CALLBACK(on_view_press), raw);
+    g_signal_connect(widget, "realize", G_CALLBACK(on_realize), nullptr);
+    cover_stale_frames(window, page->view);
     g_signal_connect(page->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
     g_signal_connect(page->view, "load-changed", G_CALLBACK(on_load_changed), raw);
     m_windows.emplace(o.label, std::move(page));
@@ -238,6 +284,14 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     else
         gtk_widget_realize(widget);
     return {};
+}
+
+gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* page = static_cast<PageWindow*>(data);
+    if (!page->options.hide_on_close)
+        return FALSE;
+    gtk_widget_hide(GTK_WIDGET(page->window));
+    return TRUE;
 }
 
 void PageWindows::on_destroy(GtkWidget*, gpointer data) {
@@ -380,11 +434,14 @@ Result<void> PageWindows::emit_event(const std::string& name, const nlohmann::js
         nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
         payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return run_on_main(*m_main, [&]() -> Result<void> {
+        auto now = EventBacklog::Clock::now();
         for (auto& [label, page] : m_windows) {
             bool listens = std::any_of(page->listeners.begin(), page->listeners.end(),
                                        [&](const auto& listener) { return listener.second == name; });
             if (listens)
                 evaluate_script(page->view, script);
+            else if (!page->subscribed.contains(name))
+                page->backlog.hold(name, script, now); // a page that unsubscribed wants no more
         }
         return {};
     });
@@ -395,6 +452,10 @@ Result<void> PageWindows::add_listener(const std::string& label, const std::stri
     if (!page)
         return page.error();
     (*page)->listeners[id] = event;
+    // What came before the page listened runs now, ahead of the reply that tells the page it listens.
+    if ((*page)->subscribed.insert(event).second)
+        for (const auto& dispatch : (*page)->backlog.release(event, EventBacklog::Clock::now()))
+            evaluate_script((*page)->view, dispatch);
     return {};
 }
 
@@ -412,12 +473,8 @@ Result<void> PageWindows::start_dragging(const std::string& label) {
     auto page = require(label);
     if (!page)
         return page.error();
-    GdkDevice* pointer = pointer_device();
-    if (!pointer)
-        return make_error("the display has no pointer");
-    int x = 0, y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    gtk_window_begin_move_drag((*page)->window, 1, x, y, GDK_CURRENT_TIME);
+    gtk_window_begin_move_drag((*page)->window, GDK_BUTTON_PRIMARY, (*page)->press_x, (*page)->press_y,
+                               GDK_CURRENT_TIME);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include "context.h"
+#include "shell/event_backlog.h"
 #include "shell/events.h"
 #include "shell/gtk/gobject_holders.h"
 #include "shell/main_thread.h"
@@ -64,6 +65,7 @@ class PageWindows : public Windows, public Events {
     WebKitWebView* automation_web_view();
     bool skips_taskbar(const WindowOptions& options) const;
 
+    static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
     static void on_destroy(GtkWidget* widget, gpointer data);
 
     std::shared_ptr<MainThread> m_main;
@@ -71,6 +73,7 @@ class PageWindows : public Windows, public Events {
     bool m_automation;
     std::shared_ptr<const PageMessages> m_router;
     GObjectRef<WebKitWebContext> m_web_context;
+    GObjectRef<WebKitSettings> m_web_settings;
     GObjectRef<GdkPixbuf> m_icon;
     ActivationPolicy m_policy = ActivationPolicy::Regular;
     std::map<std::string, std::unique_ptr<PageWindow>> m_windows; // main thread only

@@ -1,8 +1,5 @@
 #include "shell/gtk/shell_operations.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace wordlark::gtk {
 
 namespace {
@@ -13,18 +10,6 @@ Result<IpcReply> null_or_error(const Result<void>& done) {
 }
 
 } // namespace
-
-bool is_external_link(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos)
-        return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme == "http" || scheme == "https")
-        return url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
-    return (scheme == "mailto" || scheme == "tel") && url.size() > colon + 1;
-}
 
 std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWindows> windows,
                                                             std::shared_ptr<Dialogs> dialogs,

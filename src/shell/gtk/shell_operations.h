@@ -19,7 +19,4 @@ std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWi
                                                             std::shared_ptr<Opener> opener,
                                                             std::shared_ptr<Runtime> runtime);
 
-// Whether a page may hand an address to the opener: web, mail and telephone addresses only.
-bool is_external_link(const std::string& url);
-
 } // namespace wordlark::gtk

@@ -43,4 +43,9 @@ GObjectRef<WebKitWebContext> make_web_context(const AppContext& app, bool automa
     return context;
 }
 
+GObjectRef<WebKitSettings> make_web_settings() {
+    return GObjectRef<WebKitSettings>::adopt(webkit_settings_new_with_settings(
+        "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+}
+
 } // namespace wordlark::gtk

@@ -15,4 +15,9 @@ namespace wordlark::gtk {
 GObjectRef<WebKitWebContext> make_web_context(const AppContext& app, bool automation,
                                               std::function<WebKitWebView*()> automation_view);
 
+// The settings both web views share. Our pages are small documents without video, WebGL or heavy
+// animation: drawing them without accelerated compositing is as quick and keeps the web process free of
+// a GPU context and its buffers.
+GObjectRef<WebKitSettings> make_web_settings();
+
 } // namespace wordlark::gtk

@@ -1,6 +1,7 @@
 // Drives the settings store with the real Secret Service, as the program does, one step per argument:
-//   store_probe FILE [set KEY JSON | get KEY | save]...
-// Each get prints the value as JSON (or "absent"); the store's log lines follow, each after "note: ".
+//   store_probe FILE [set KEY JSON | get KEY | settle | save]...
+// Each get prints the value as JSON (or "absent"), waiting for the credential store's first answer; once the
+// credential store has every key, the store's log lines follow, each after "note: ".
 #include <cstdio>
 #include <string>
 
@@ -12,7 +13,7 @@ using namespace wordlark;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: store_probe FILE [set KEY JSON | get KEY | save]...\n");
+        std::fprintf(stderr, "usage: store_probe FILE [set KEY JSON | get KEY | settle | save]...\n");
         return 2;
     }
     auto context = build_app_context();
@@ -34,8 +35,10 @@ int main(int argc, char** argv) {
             (*store)->store_set(argv[i + 1], nlohmann::json::parse(argv[i + 2]));
             i += 2;
         } else if (step == "get" && i + 1 < argc) {
-            auto value = (*store)->store_get(argv[++i]);
+            auto value = (*store)->store_get_waiting(argv[++i], std::chrono::seconds(30));
             std::printf("%s\n", value ? value->dump().c_str() : "absent");
+        } else if (step == "settle") {
+            (void)(*store)->wait_for_credentials(std::chrono::steady_clock::now() + std::chrono::seconds(30));
         } else if (step == "save") {
             if (auto saved = (*store)->store_save(); !saved) {
                 std::fprintf(stderr, "save: %s\n", saved.error().message.c_str());
@@ -45,6 +48,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown step %s\n", step.c_str());
             return 2;
         }
+    }
+    // The keys reach the credential store in the background.
+    if (!(*store)->wait_for_credentials(std::chrono::steady_clock::now() + std::chrono::seconds(30))) {
+        std::fprintf(stderr, "the credential store did not settle\n");
+        status = 1;
     }
     for (const auto& note : (*store)->take_notes())
         std::printf("note: %s\n", note.c_str());

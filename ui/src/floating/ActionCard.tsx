@@ -88,9 +88,7 @@ export default function ActionCard({
         >
           {action.icon || "✨"}
         </span>
-        <span className="truncate pr-4 text-xs font-semibold">
-          {action.label}
-        </span>
+        <span className="truncate text-xs font-semibold">{action.label}</span>
       </button>
       <button
         type="button"

@@ -133,9 +133,7 @@ function ActionGrid({
         <>
           <div className="my-2 flex items-center gap-2">
             <span
-              className={`text-[10px] font-semibold tracking-widest uppercase ${
-                isDark ? "text-gray-500" : "text-gray-400"
-              }`}
+              className={`text-[10px] font-semibold tracking-widest uppercase ${mutedText(isDark)}`}
             >
               Custom Prompts
             </span>

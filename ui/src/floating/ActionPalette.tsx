@@ -100,9 +100,7 @@ export default function ActionPalette({
             className={`w-full rounded-lg border py-1.5 pr-2 pl-7 text-sm outline-none focus:border-violet-500 ${fieldLook(isDark)}`}
           />
         </div>
-        <p
-          className={`mt-1 text-[10px] ${isDark ? "text-gray-500" : "text-gray-400"}`}
-        >
+        <p className={`mt-1 text-[10px] ${mutedText(isDark)}`}>
           Use ↑↓ to navigate, Enter to select, Esc to close
         </p>
       </div>
@@ -135,7 +133,9 @@ export default function ActionPalette({
                   <span className="block text-sm font-medium">
                     {entry.label}
                   </span>
-                  <span className={`block text-[10px] ${mutedText(isDark)}`}>
+                  <span
+                    className={`block text-[10px] ${selected && !isDark ? "text-gray-600" : mutedText(isDark)}`}
+                  >
                     {entry.kind === "builtin" ? "Built-in" : "Custom"}
                   </span>
                 </span>
@@ -159,8 +159,8 @@ export default function ActionPalette({
       <div
         className={`border-t px-3 py-1.5 text-[10px] ${
           isDark
-            ? "border-gray-700 text-gray-500"
-            : "border-gray-200 text-gray-400"
+            ? "border-gray-700 text-gray-400"
+            : "border-gray-200 text-gray-500"
         }`}
       >
         {count}

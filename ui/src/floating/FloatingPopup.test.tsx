@@ -369,16 +369,26 @@ describe("header", () => {
   it("in the dark look lightens the gradient and uses the grey border", async () => {
     await showText(
       "x",
-      defaultSettings({ customHeaderColor: "#ea580c", theme: "dark" }),
+      defaultSettings({ customHeaderColor: "#7c3aed", theme: "dark" }),
     );
     const header = screen.getByTestId("popup-header");
-    expect(headerStyle("#ea580c", true)).toEqual({
-      background: "linear-gradient(to right, #ea580c, #ff610d)",
+    expect(headerStyle("#7c3aed", true)).toEqual({
+      background: "linear-gradient(to right, #7c3aed, #8840ff)",
       borderBottom: "1px solid rgba(55, 65, 81, 1)",
     });
     expect(header.style.background).toBe(
-      "linear-gradient(to right, rgb(234, 88, 12), rgb(255, 97, 13))",
+      "linear-gradient(to right, rgb(124, 58, 237), rgb(136, 64, 255))",
     );
+  });
+
+  it("darkens a header colour behind which white text would not reach 4.5:1", () => {
+    for (const [colour, dark, background] of [
+      ["#ea580c", true, "linear-gradient(to right, #c84c0a, #c64b0a)"],
+      ["#ea580c", false, "linear-gradient(to right, #c84c0a, #c84b0a)"],
+      ["#0284c7", false, "linear-gradient(to right, #0277b4, #0277b3)"],
+    ] as const) {
+      expect(headerStyle(colour, dark).background).toBe(background);
+    }
   });
 
   it("shows • Working... while loading", async () => {

@@ -441,7 +441,7 @@ export default function FloatingPopup() {
       );
       break;
     case "loading":
-      content = <LoadingView />;
+      content = <LoadingView isDark={isDark} />;
       break;
     case "result":
       content = (
@@ -487,8 +487,10 @@ export default function FloatingPopup() {
       );
       break;
     case "palette":
+      // At the default window height the content area is shorter than the
+      // box; the palette then fits into it, footer included.
       content = (
-        <div className="h-[400px]">
+        <div className="h-[400px] max-h-full">
           <ActionPalette
             builtInActions={visibleBuiltIns}
             customPrompts={enabledCustomPrompts}

@@ -108,7 +108,7 @@ export default function HistoryView({
           <button
             type="button"
             onClick={clear}
-            className="rounded px-1.5 py-0.5 text-xs text-red-500 hover:bg-red-50"
+            className={`rounded px-1.5 py-0.5 text-xs hover:bg-red-50 ${isDark ? "text-red-400" : "text-red-600"}`}
           >
             Clear
           </button>
@@ -122,8 +122,8 @@ export default function HistoryView({
           placeholder="Search history..."
           className={`w-full rounded-lg border px-2.5 py-1.5 text-xs outline-none focus:border-violet-500 ${
             isDark
-              ? "border-gray-700 bg-gray-800 text-gray-100 placeholder-gray-500"
-              : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-400"
+              ? "border-gray-700 bg-gray-800 text-gray-100 placeholder-gray-300"
+              : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-500"
           }`}
         />
       </div>
@@ -145,7 +145,9 @@ export default function HistoryView({
               }`}
             >
               <div className="flex items-center justify-between gap-2">
-                <span className="truncate text-[10px] font-semibold tracking-wide text-violet-500 uppercase">
+                <span
+                  className={`truncate text-[10px] font-semibold tracking-wide uppercase ${isDark ? "text-violet-400" : "text-violet-600"}`}
+                >
                   {text(item.actionLabel)}
                 </span>
                 <span className="flex shrink-0 items-center gap-1">

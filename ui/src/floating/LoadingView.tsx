@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import { mutedText } from "./looks";
 
 export const loadingMessages = [
   "Teaching AI to read...",
@@ -37,7 +38,7 @@ export function nextProgress(progress: number): number {
   return Math.min(progress + step, PROGRESS_CAP);
 }
 
-export default function LoadingView() {
+export default function LoadingView({ isDark = false }: { isDark?: boolean }) {
   const [messageIndex, setMessageIndex] = useState(() =>
     Math.floor(Math.random() * loadingMessages.length),
   );
@@ -88,7 +89,7 @@ export default function LoadingView() {
       </div>
       <p
         data-testid="loading-message"
-        className="min-h-[2.5rem] max-w-[210px] text-center text-xs text-gray-500 italic"
+        className={`min-h-[2.5rem] max-w-[210px] text-center text-xs italic ${mutedText(isDark)}`}
         style={{
           opacity: messageVisible ? 1 : 0,
           transition: "opacity 0.22s ease",

@@ -1,4 +1,4 @@
-import { fieldLook } from "./looks";
+import { fieldLook, mutedText } from "./looks";
 
 interface Props {
   open: boolean;
@@ -60,9 +60,7 @@ export default function OneTimePanel({
             >
               ▶ Run Prompt
             </button>
-            <span
-              className={`text-[10px] ${isDark ? "text-gray-500" : "text-gray-400"}`}
-            >
+            <span className={`text-[10px] ${mutedText(isDark)}`}>
               or press Cmd/Ctrl + Enter
             </span>
           </div>

@@ -1,4 +1,4 @@
-import { adjustColor } from "../theme";
+import { adjustColor, behindWhiteText } from "../theme";
 
 interface Props {
   isDark: boolean;
@@ -15,9 +15,11 @@ export function headerStyle(
   headerColor: string,
   isDark: boolean,
 ): React.CSSProperties {
-  const second = adjustColor(headerColor, isDark ? 10 : -10);
+  // Both ends of the gradient carry the white title and buttons legibly.
+  const first = behindWhiteText(headerColor);
+  const second = behindWhiteText(adjustColor(headerColor, isDark ? 10 : -10));
   return {
-    background: `linear-gradient(to right, ${headerColor}, ${second})`,
+    background: `linear-gradient(to right, ${first}, ${second})`,
     borderBottom: isDark
       ? "1px solid rgba(55, 65, 81, 1)"
       : `1px solid ${adjustColor(headerColor, -20)}`,
@@ -46,7 +48,7 @@ export default function PopupHeader({
       ? "text-gray-100"
       : "text-gray-800";
   const soft = coloured
-    ? "text-white/75"
+    ? "text-white"
     : isDark
       ? "text-gray-400"
       : "text-gray-500";

@@ -64,7 +64,7 @@ export default function ResultView({
           disabled={blank || copied}
           onClick={copy}
           className={`flex-1 rounded-lg px-3 py-2 text-xs font-semibold text-white ${
-            copied ? "bg-green-500" : "bg-blue-500 hover:bg-blue-600"
+            copied ? "bg-green-500" : "bg-blue-600 hover:bg-blue-700"
           } disabled:cursor-not-allowed ${copied ? "" : "disabled:bg-gray-300"}`}
         >
           {copied ? "✓ Copied" : "📋 Copy"}
@@ -77,7 +77,7 @@ export default function ResultView({
           className={`flex flex-1 items-center justify-center gap-1.5 rounded-lg px-3 py-2 text-xs font-semibold text-white ${
             pasted
               ? "bg-green-500"
-              : "bg-violet-500 hover:bg-violet-600 disabled:bg-gray-300"
+              : "bg-violet-600 hover:bg-violet-700 disabled:bg-gray-300"
           } disabled:cursor-not-allowed`}
         >
           {pasting ? (

@@ -1,3 +1,4 @@
+import { mutedText } from "./looks";
 import { hasLinks, previewText, textStats } from "./textStats";
 
 export default function TextPreview({
@@ -33,9 +34,7 @@ export default function TextPreview({
           </span>
         )}
       </div>
-      <div
-        className={`mt-1 flex gap-3 text-[10px] ${isDark ? "text-gray-500" : "text-gray-400"}`}
-      >
+      <div className={`mt-1 flex gap-3 text-[10px] ${mutedText(isDark)}`}>
         <span>📝 {words} words</span>
         <span>🔤 {chars} chars</span>
         <span>📄 {lines} lines</span>

@@ -2,8 +2,8 @@
 
 export function fieldLook(isDark: boolean): string {
   return isDark
-    ? "border-gray-700 bg-gray-700 text-gray-100 placeholder-gray-500"
-    : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-400";
+    ? "border-gray-700 bg-gray-700 text-gray-100 placeholder-gray-300"
+    : "border-gray-200 bg-gray-50 text-gray-800 placeholder-gray-500";
 }
 
 export function mutedText(isDark: boolean): string {

@@ -16,7 +16,7 @@ interface Props {
 }
 
 const gradientButton =
-  "rounded-lg bg-linear-to-r from-violet-500 to-purple-600 px-4 py-2 text-sm font-medium text-white shadow-sm hover:from-violet-600 hover:to-purple-700";
+  "rounded-lg bg-linear-to-r from-violet-600 to-purple-600 px-4 py-2 text-sm font-medium text-white shadow-sm hover:from-violet-700 hover:to-purple-700";
 
 export default function CustomPromptsEditor({ prompts, onChange }: Props) {
   const [editingId, setEditingId] = useState<string | null>(null);
@@ -93,7 +93,7 @@ export default function CustomPromptsEditor({ prompts, onChange }: Props) {
               >
                 {draftIcon}
               </button>
-              <span className="text-xs text-gray-500">Click to change</span>
+              <span className="text-xs text-gray-600">Click to change</span>
             </div>
             {iconPickerOpen && (
               <div
@@ -229,7 +229,7 @@ export default function CustomPromptsEditor({ prompts, onChange }: Props) {
                   "rounded-md px-2 py-1 text-xs font-medium " +
                   (p.enabled
                     ? "bg-green-100 text-green-700"
-                    : "bg-gray-100 text-gray-500")
+                    : "bg-gray-100 text-gray-600")
                 }
               >
                 {p.enabled ? "On" : "Off"}

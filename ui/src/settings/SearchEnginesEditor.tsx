@@ -79,7 +79,7 @@ export default function SearchEnginesEditor({ engines, onChange }: Props) {
           </h2>
           <p className="mt-1 text-sm text-gray-500">
             Add custom search engines for the Search &amp; Link action. Use{" "}
-            <code className="rounded bg-gray-100 px-1 font-mono text-xs">
+            <code className="rounded bg-gray-100 px-1 font-mono text-xs text-gray-700">
               {"{{query}}"}
             </code>{" "}
             as placeholder for search text.
@@ -88,7 +88,7 @@ export default function SearchEnginesEditor({ engines, onChange }: Props) {
         <button
           type="button"
           onClick={() => setAddFormOpen((open) => !open)}
-          className="shrink-0 rounded-lg bg-linear-to-r from-violet-500 to-purple-600 px-4 py-2 text-sm font-medium text-white shadow-sm"
+          className="shrink-0 rounded-lg bg-linear-to-r from-violet-600 to-purple-600 px-4 py-2 text-sm font-medium text-white shadow-sm"
         >
           {addFormOpen ? "Cancel" : "+ Add Engine"}
         </button>

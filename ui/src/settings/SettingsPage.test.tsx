@@ -52,6 +52,12 @@ function stored(overrides: Partial<AppSettings> = {}): AppSettings {
   };
 }
 
+// What a save sends of that: the API keys only when edited.
+function sentBack(overrides: Partial<AppSettings> = {}): AppSettings {
+  const { openaiKey: _o, anthropicKey: _a, ...rest } = stored(overrides);
+  return rest;
+}
+
 let shell: FakeShell;
 
 const settle = () =>
@@ -350,7 +356,7 @@ describe("automatic save", () => {
     async (_what, act_, key, value) => {
       await openWindow();
       act_();
-      expect(saves()).toEqual([{ ...stored(), [key]: value }]);
+      expect(saves()).toEqual([{ ...sentBack(), [key]: value }]);
       await settle();
       expect(saves()).toHaveLength(1);
       expect(saveButton()).toBeDisabled();
@@ -390,7 +396,7 @@ describe("automatic save", () => {
       expect(saves()).toEqual([]);
       expect(saveButton()).toBeEnabled();
       fireEvent.click(saveButton());
-      expect(saves()).toEqual([{ ...stored(), ...changed }]);
+      expect(saves()).toEqual([{ ...sentBack(), ...changed }]);
       await settle();
       expect(saveButton()).toHaveTextContent("✓ Saved!");
     },
@@ -404,7 +410,7 @@ describe("automatic save", () => {
     fireEvent.click(screen.getByRole("checkbox", { name: /Rewrite/ }));
     expect(saves()).toEqual([
       {
-        ...stored(),
+        ...sentBack(),
         hotkey: "CommandOrControl+J",
         disabledBuiltIns: ["explain", "rewrite"],
       },
@@ -448,20 +454,109 @@ describe("automatic save", () => {
     expect(saveButton()).toHaveTextContent("Save Settings");
   });
 
-  it("sends back the keys it does not edit as they were loaded, favourites and API keys among them", async () => {
+  it("sends back the keys it does not edit as they were loaded, favourites among them, and no API key it did not change", async () => {
     await openWindow();
     fireEvent.click(tab("Prompts"));
     fireEvent.click(screen.getByRole("checkbox", { name: /Fix Grammar/ }));
     const [sent] = saves();
     expect(sent).toMatchObject({
-      openaiKey: "sk-stored",
-      anthropicKey: "sk-ant-stored",
       favoriteActions: ["rewrite"],
       outputMode: "paste",
       tooltipWidth: 400,
       history: [],
     });
-    expect(Object.keys(sent)).toEqual(Object.keys(stored()));
+    expect(Object.keys(sent)).toEqual(
+      Object.keys(stored()).filter(
+        (k) => k !== "openaiKey" && k !== "anthropicKey",
+      ),
+    );
+  });
+});
+
+describe("API Keys", () => {
+  const field = (name: string) => screen.getByLabelText(name);
+  const provider = (name: string) => screen.getByRole("radio", { name });
+
+  it("shows the provider and both keys hidden, each with its own show/hide toggle", async () => {
+    await openWindow();
+    expect(provider("Anthropic")).toBeChecked();
+    expect(provider("OpenAI")).not.toBeChecked();
+    expect(
+      within(screen.getByRole("group", { name: "Default Provider" }))
+        .getAllByRole("radio")
+        .map((r) => r.getAttribute("value")),
+    ).toEqual(["openai", "anthropic"]);
+    expect(field("OpenAI API Key")).toHaveAttribute("type", "password");
+    expect(field("OpenAI API Key")).toHaveValue("sk-stored");
+    expect(field("Anthropic API Key")).toHaveAttribute("type", "password");
+    fireEvent.click(button("Show OpenAI API Key"));
+    expect(field("OpenAI API Key")).toHaveAttribute("type", "text");
+    expect(field("Anthropic API Key")).toHaveAttribute("type", "password");
+    fireEvent.click(button("Hide OpenAI API Key"));
+    expect(field("OpenAI API Key")).toHaveAttribute("type", "password");
+  });
+
+  it.each<[string, () => void, Partial<AppSettings>, string[]]>([
+    [
+      "a typed key goes out with the Save",
+      () => typeInto(field("OpenAI API Key"), "sk-new"),
+      { openaiKey: "sk-new" },
+      ["anthropicKey"],
+    ],
+    [
+      "a cleared key goes out empty, which removes it",
+      () => typeInto(field("Anthropic API Key"), ""),
+      { anthropicKey: "" },
+      ["openaiKey"],
+    ],
+    [
+      "untouched keys are not sent",
+      () => undefined,
+      {},
+      ["openaiKey", "anthropicKey"],
+    ],
+    [
+      "a key typed back to what it was is not sent",
+      () => {
+        typeInto(field("OpenAI API Key"), "sk-other");
+        typeInto(field("OpenAI API Key"), "sk-stored");
+      },
+      {},
+      ["openaiKey", "anthropicKey"],
+    ],
+    [
+      "a provider switch sets defaultProvider",
+      () => fireEvent.click(provider("OpenAI")),
+      { defaultProvider: "openai" },
+      ["openaiKey", "anthropicKey"],
+    ],
+  ])("%s", async (_name, edit, expected, absent) => {
+    const log = vi.spyOn(console, "log");
+    await openWindow();
+    edit();
+    fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
+    await settle();
+    expect(saves()).toHaveLength(0);
+    fireEvent.click(saveButton());
+    await settle();
+    const [sent] = saves();
+    expect(sent).toMatchObject({ ...expected, autoEmbedLinks: false });
+    for (const key of absent) expect(sent).not.toHaveProperty(key);
+    expect(saveButton()).toHaveTextContent("✓ Saved!");
+    await wait(2000);
+    expect(saveButton()).toBeDisabled();
+    expect(log).not.toHaveBeenCalled();
+  });
+
+  it("a key already saved is not sent again by the next automatic save", async () => {
+    await openWindow();
+    typeInto(field("OpenAI API Key"), "sk-new");
+    fireEvent.click(saveButton());
+    await settle();
+    fireEvent.click(tab("Prompts"));
+    fireEvent.click(screen.getByRole("checkbox", { name: /Fix Grammar/ }));
+    await settle();
+    expect(saves().map((s) => s.openaiKey)).toEqual(["sk-new", undefined]);
   });
 });
 
@@ -538,7 +633,7 @@ describe("appearance", () => {
     );
     fireEvent.click(button("🌙 Dark"));
     expect(saves()).toEqual([
-      { ...stored(), stickyTooltip: true, theme: "dark" },
+      { ...sentBack(), stickyTooltip: true, theme: "dark" },
     ]);
     expect(outer(container)).toHaveClass("settings-dark");
     expect(button("🌙 Dark")).toHaveAttribute("aria-pressed", "true");
@@ -588,7 +683,7 @@ describe("appearance", () => {
     fireEvent.click(button(/Ocean/));
     expect(saves()).toEqual([
       {
-        ...stored(),
+        ...sentBack(),
         themePreset: "ocean",
         customThemeColor: "#0ea5e9",
         customHeaderColor: "#0284c7",
@@ -611,7 +706,7 @@ describe("appearance", () => {
     });
     fireEvent.click(button("Reset to default"));
     expect(saves()[1]).toEqual({
-      ...stored(),
+      ...sentBack(),
       autoEmbedLinks: false,
       themePreset: "violet",
       customThemeColor: "#8b5cf6",
@@ -936,7 +1031,7 @@ describe("a store that cannot be read", () => {
     await settle();
     expect(screen.queryByRole("alert")).toBeNull();
     fireEvent.click(button("🌙 Dark"));
-    expect(saves()).toEqual([{ ...stored(), theme: "dark" }]);
+    expect(saves()).toEqual([{ ...sentBack(), theme: "dark" }]);
   });
 
   it("a settings re-read that fails after an import stops saving", async () => {

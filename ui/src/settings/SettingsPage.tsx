@@ -7,6 +7,7 @@ import type {
   CustomSearchEngine,
   UpdateInfo,
 } from "../types";
+import ApiKeysSection from "./ApiKeysSection";
 import AppearanceSection, { type DisplayMode } from "./AppearanceSection";
 import BuiltInActionsSection from "./BuiltInActionsSection";
 import CheckboxSection from "./CheckboxSection";
@@ -26,6 +27,7 @@ import {
   isLoadedSettings,
   isTabId,
   listOf,
+  outgoing,
   settingsDiffer,
   textOf,
   watchedKeysDiffer,
@@ -91,7 +93,7 @@ export default function SettingsPage() {
     if (!canSave || !watchedKeysDiffer(settings, savedSettings)) return;
     const sent = settings;
     api()
-      .saveSettings(sent)
+      .saveSettings(outgoing(sent, savedSettings))
       .then(
         () => setSavedSettings(sent),
         () => undefined,
@@ -116,7 +118,7 @@ export default function SettingsPage() {
     if (!canSave) return;
     const sent = settings;
     api()
-      .saveSettings(sent)
+      .saveSettings(outgoing(sent, savedSettings))
       .then(
         () => {
           setSavedSettings(sent);
@@ -130,9 +132,10 @@ export default function SettingsPage() {
   const applyAppearance = (next: AppSettings) => {
     setSettings(next);
     if (!canSave) return;
+    const sent = outgoing(next, savedSettings);
     setSavedSettings(next);
     api()
-      .saveSettings(next)
+      .saveSettings(sent)
       .then(
         () => {
           setJustApplied(true);
@@ -219,7 +222,8 @@ export default function SettingsPage() {
         accent={accent || defaultAccent}
         onSelect={setActiveTab}
       />
-      <main className="flex-1 overflow-y-auto">
+      {/* Each tab gets its own scroll area, so it opens at its top. */}
+      <main key={activeTab} className="flex-1 overflow-y-auto">
         <div className="mx-auto max-w-2xl space-y-6 p-6">
           {loadState === "unreadable" && (
             <p
@@ -231,6 +235,15 @@ export default function SettingsPage() {
           )}
           {activeTab === "general" && (
             <>
+              <ApiKeysSection
+                defaultProvider={textOf(
+                  settings.defaultProvider,
+                  defaultSettings.defaultProvider,
+                )}
+                openaiKey={textOf(settings.openaiKey)}
+                anthropicKey={textOf(settings.anthropicKey)}
+                onChange={updateSetting}
+              />
               <HotkeyEditor
                 hotkey={textOf(settings.hotkey, defaultSettings.hotkey)}
                 onChange={(hotkey) => updateSetting("hotkey", hotkey)}

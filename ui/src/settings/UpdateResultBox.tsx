@@ -29,7 +29,7 @@ export default function UpdateResultBox({ result, onDownload }: Props) {
           <button
             type="button"
             onClick={() => onDownload(download)}
-            className="rounded-md bg-amber-500 px-3 py-1.5 text-sm font-medium text-white hover:bg-amber-600"
+            className="rounded-md bg-amber-700 px-3 py-1.5 text-sm font-medium text-white hover:bg-amber-800"
           >
             Download Update
           </button>

@@ -74,3 +74,16 @@ export function isWebAddress(text: string): boolean {
     return false;
   }
 }
+
+// The API keys go out only when edited: a key that get_settings could not
+// know yet (a keyring still locked) must not be overwritten by its empty field.
+export const apiKeys = ["openaiKey", "anthropicKey"] as const;
+
+export function outgoing(
+  settings: AppSettings,
+  saved: AppSettings,
+): AppSettings {
+  const sent = { ...settings };
+  for (const key of apiKeys) if (sent[key] === saved[key]) delete sent[key];
+  return sent;
+}
