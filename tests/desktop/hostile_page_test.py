@@ -12,6 +12,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, verdict  # noqa: E402
+from recording_opener import install_recording_opener, opened_urls  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
@@ -54,17 +56,6 @@ try {
   socket.onerror = () => settle("websocket", "failed");
 } catch (e) { settle("websocket", "failed"); }
 """
-
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
-
 
 def wait_until(condition, timeout=WAIT):
     deadline = time.monotonic() + timeout
@@ -139,33 +130,10 @@ def install_program(home):
     return binary, recorded
 
 
-def install_recording_opener(env, home):
-    """Makes one recording script the default for web addresses, local files, folders and any scheme the
-    test tries; it notes each address and the environment it was started with."""
-    opened = os.path.join(home, "opened.txt")
-    script = os.path.join(home, "recording-opener.sh")
-    with open(script, "w") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\ncp /proc/$$/environ "{opened}.environ"\n')
-    os.chmod(script, 0o755)
-    kinds = ["x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/javascript",
-             "x-scheme-handler/file", "text/plain", "inode/directory", "application/x-shellscript",
-             "application/x-executable"]
-    apps = os.path.join(env["XDG_DATA_HOME"], "applications")
-    os.makedirs(apps, exist_ok=True)
-    with open(os.path.join(apps, "wordlark-recorder.desktop"), "w") as out:
-        out.write("[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\n"
-                  f"Exec={script} %u\nMimeType={';'.join(kinds)};\n")
-    with open(os.path.join(env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as out:
-        out.write("[Default Applications]\n" + "".join(f"{kind}=wordlark-recorder.desktop\n" for kind in kinds))
-    return opened
-
-
-def read_lines(path):
-    try:
-        with open(path) as f:
-            return f.read().split()
-    except FileNotFoundError:
-        return []
+# Every kind the test tries to have opened: only the web address may reach the recorder.
+OPENED_KINDS = ["x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/javascript",
+                "x-scheme-handler/file", "text/plain", "inode/directory", "application/x-shellscript",
+                "application/x-executable"]
 
 
 def visible_windows():
@@ -228,7 +196,7 @@ def check_opener(driver, opened):
     check("open_url of a web address replies null",
           driver.execute_async_script(CALL, "open_url", {"url": "https://allowed.example/"}), {"ok": None})
     # The opener runs in order: once the web address was opened, the others would have been too.
-    check("only the web address was opened", wait_until(lambda: read_lines(opened)), ["https://allowed.example/"])
+    check("only the web address was opened", wait_until(lambda: opened_urls(opened)), ["https://allowed.example/"])
     environ = wait_until(lambda: environment_of_file(opened + ".environ"))
     check("the program opened for a link has no default key", secret_in(environ), False)
 
@@ -288,7 +256,7 @@ def main():
     env["WORDLARK_DEFAULT_OPENAI_KEY"] = SECRET
     env["NO_AT_BRIDGE"] = "1"
     binary, recorded = install_program(home)
-    opened = install_recording_opener(env, home)
+    opened = install_recording_opener(env, home, OPENED_KINDS)
     server = RecordingServer()
     try:
         with Driver(binary, env=env) as driver:
@@ -302,10 +270,7 @@ def main():
     finally:
         server.shutdown()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":
