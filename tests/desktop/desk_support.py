@@ -8,12 +8,14 @@ import time
 
 import gi
 
+import waiting
+
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 BUILD = os.environ.get("WORDLARK_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
 PROBE = os.path.join(BUILD, "tests", "desktop", "desk_probe")
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
+WAIT = waiting.WAIT
 
 
 def fail(message):
@@ -160,14 +162,11 @@ IDENTIFIER = "app.wordlark.Wordlark"
 
 
 def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            fail("waited in vain: " + what)
-        time.sleep(0.02)
+    """As waiting.wait_until, but a wait in vain ends the test with FAIL."""
+    try:
+        return waiting.wait_until(condition, what, timeout)
+    except TimeoutError as error:
+        fail(str(error))
 
 
 class Program:

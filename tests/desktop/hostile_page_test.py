@@ -13,6 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
+from waiting import poll  # noqa: E402
 from recording_opener import install_recording_opener, opened_urls  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
@@ -58,12 +59,8 @@ try {
 """
 
 def wait_until(condition, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
+    """The first true value of condition(), or its last one: the check that follows tells what went wrong."""
+    return poll(condition, timeout, interval=0.1)
 
 
 class RecordingServer(http.server.ThreadingHTTPServer):

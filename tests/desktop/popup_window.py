@@ -8,25 +8,14 @@ import shutil
 import subprocess
 import time
 
+from waiting import WAIT, wait_until
 from webdriver import Driver, program_environment
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 BINARY = os.path.join(BUILD, "wordlark")
 CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
 HOTKEY = "ctrl+shift+space"
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 REVEALED = "return document.getElementById('root').classList.contains('floating-ready')"
-
-
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.02)
 
 
 def xdotool(*args):
