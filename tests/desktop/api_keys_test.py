@@ -12,13 +12,11 @@ from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
 from checks import check, verdict  # noqa: E402
-from popup_e2e_test import ANSWER, CompletionServer  # noqa: E402
-from popup_window import wait_until  # noqa: E402
+from completion_server import ANSWER, CompletionServer  # noqa: E402
+from popup_window import BINARY, wait_until  # noqa: E402
 from settings_e2e_test import CALL, button, click, start_keyring, tray_item  # noqa: E402
 from webdriver import ELEMENT_KEY, Driver, program_environment  # noqa: E402
 
-BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-BINARY = os.path.join(BUILD, "wordlark")
 KEY = "sk-typed-into-the-window"
 
 def main():

@@ -12,20 +12,17 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desk_support import IDENTIFIER  # noqa: E402
 from checks import check, failures  # noqa: E402
-from popup_e2e_test import (ANSWER, SELECTED, CompletionServer,  # noqa: E402
-                            press_hotkey_until_revealed, start_client)
-from popup_window import wait_until  # noqa: E402
+from completion_server import ANSWER, CompletionServer  # noqa: E402
+from popup_window import BINARY, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
 from settings_e2e_test import CALL  # noqa: E402
+from waiting import WAIT  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
-BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-BINARY = os.path.join(BUILD, "wordlark")
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
+SELECTED = "Their going to the libary tomorow."
 KEY = "sk-typed-in-settings"
 CASES = ("locked", "on-demand", "declined")
 
@@ -121,7 +118,7 @@ def run_case(case):
         decliner.start()
     client = None
     try:
-        client, client_xid = start_client(env)
+        client, client_xid = start_client(env, SELECTED)
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             pid = program_pid(driver)
