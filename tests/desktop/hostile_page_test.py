@@ -15,19 +15,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
 from waiting import poll  # noqa: E402
 from recording_opener import install_recording_opener, opened_urls  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
+from webdriver import CALL, Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 SECRET = "sk-deployment-default-key-0123456789"
 WAIT = 15.0  # seconds: a bound against hanging, never a measurement
-
-CALL = """
-const done = arguments[arguments.length - 1];
-const [name, args] = [arguments[0], arguments[1]];
-window.__WORDLARK__.invoke(name, args).then(
-  (value) => done({ ok: value === undefined ? null : value }),
-  (err) => done({ err: String(err) }));
-"""
 
 # The raw message text, as a page could post it past the script interface's JSON.stringify.
 POST_TEXT = """

@@ -10,19 +10,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
 from recording_opener import install_recording_opener, opened_urls  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
+from webdriver import CALL, Driver, program_environment  # noqa: E402
 
 BUILD = os.environ.get("WORDLARK_BUILD", "build")
 BINARY = os.path.abspath(os.path.join(BUILD, "wordlark"))
-
-# Hands the outcome of one call to the WebDriver callback as {ok: reply} or {err: rejection text}.
-CALL = """
-const done = arguments[arguments.length - 1];
-const [name, args] = [arguments[0], arguments[1]];
-window.__WORDLARK__.invoke(name, args).then(
-  (value) => done({ ok: value === undefined ? null : value }),
-  (err) => done({ err: String(err) }));
-"""
 
 
 def visible_windows():

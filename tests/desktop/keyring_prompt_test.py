@@ -18,9 +18,8 @@ from desk_support import IDENTIFIER  # noqa: E402
 from checks import check, failures  # noqa: E402
 from completion_server import ANSWER, CompletionServer  # noqa: E402
 from popup_window import BINARY, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
-from settings_e2e_test import CALL  # noqa: E402
 from waiting import WAIT  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
+from webdriver import CALL, Driver, program_environment, start_keyring  # noqa: E402
 
 SELECTED = "Their going to the libary tomorow."
 KEY = "sk-typed-in-settings"
@@ -32,21 +31,9 @@ def prompter_windows():
     return found.stdout.split()
 
 
-def on_bus(name):
-    found = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name],
-                           capture_output=True, text=True, timeout=10)
-    return "true" in found.stdout
-
-
-def start_locked_keyring(env):
+def start_locked_keyring(env, home):
     """gnome-keyring with its login collection made, then locked: the next use asks for the password."""
-    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
-                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               env=env)
-    keyring.stdin.write(b"test-password")
-    keyring.stdin.close()
-    wait_until(lambda: on_bus("org.freedesktop.secrets"), "the keyring on the bus")
+    keyring = start_keyring(env, home)
     subprocess.run(["secret-tool", "store", "--label=other", "application", "other"], input="x", text=True,
                    env=env, check=True, timeout=WAIT)
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.secrets",
@@ -108,7 +95,7 @@ def run_case(case):
     env.update(HOME=home, NO_AT_BRIDGE="1", WORDLARK_OPENAI_API_BASE=f"http://127.0.0.1:{server.server_address[1]}")
     env.pop("WORDLARK_DEFAULT_OPENAI_KEY", None)
     settings_file = os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
-    keyring = start_locked_keyring(env) if case != "on-demand" else None
+    keyring = start_locked_keyring(env, home) if case != "on-demand" else None
     monitor = subprocess.Popen(["dbus-monitor", "--session",
                                 "type='method_call',interface='org.freedesktop.Secret.Prompt',member='Prompt'"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
