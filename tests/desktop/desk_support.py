@@ -169,6 +169,20 @@ def wait_until(condition, what, timeout=WAIT):
         fail(str(error))
 
 
+def settings_path(env):
+    """Where the program started with `env` keeps its settings."""
+    return os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
+
+
+def stored_settings(path):
+    """The settings file read as JSON, or None while it is missing or not whole."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
 class Program:
     """The real program with data and log folders of its own below `home`."""
 
@@ -177,9 +191,9 @@ class Program:
         self.env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(home, "config"),
                         XDG_STATE_HOME=os.path.join(home, "state"), NO_AT_BRIDGE="1")
         if settings is not None:
-            folder = os.path.join(home, "config", IDENTIFIER)
-            os.makedirs(folder, exist_ok=True)
-            with open(os.path.join(folder, "wordlark-settings.json"), "w") as out:
+            path = settings_path(self.env)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as out:
                 json.dump(settings, out)
         self.stderr_path = os.path.join(home, "stderr.txt")
         self.process = self.launch()

@@ -3,7 +3,6 @@
 away: Ctrl+Shift+1 pressed into the recorder and saved opens the popup; "Shift+NoSuchKey" saved through
 save_settings leaves Ctrl+Shift+1 working and says so in the log; at the next start the stored text that
 fails gives way to the default hotkey."""
-import json
 import os
 import shutil
 import subprocess
@@ -11,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from desk_support import IDENTIFIER, wait_until  # noqa: E402
+from desk_support import IDENTIFIER, settings_path, stored_settings, wait_until  # noqa: E402
 from popup_window import BINARY, start_client  # noqa: E402
 from settings_e2e_test import BUTTON  # noqa: E402
 from waiting import WAIT  # noqa: E402
@@ -42,13 +41,9 @@ window.__shows = 0;
 window.__WORDLARK__.listen("show-floating", () => { window.__shows += 1; }).then(() => done(true));
 """
 
-def stored_settings(env):
-    path = os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return {}
+
+def stored_hotkey(env):
+    return (stored_settings(settings_path(env)) or {}).get("hotkey")
 
 
 def log_lines(env, prefix):
@@ -105,7 +100,7 @@ def main():
             driver.wait_for("return document.readyState === 'complete'")
             floating = driver.window_handles()[0]
             record_and_save(driver, floating)
-            check("the recorded text is stored", stored_settings(env).get("hotkey"), "CommandOrControl+Shift+1")
+            check("the recorded text is stored", stored_hotkey(env), "CommandOrControl+Shift+1")
 
             driver.switch_to_window(floating)
             driver.execute_async_script(COUNT_SHOWS)
@@ -115,7 +110,7 @@ def main():
             reply = driver.execute_async_script(CALL, "save_settings", {"settings": {"hotkey": "Shift+NoSuchKey"}})
             check("save_settings answers success for a text that cannot be registered", reply,
                   {"ok": {"success": True}})
-            check("the text stays stored", stored_settings(env).get("hotkey"), "Shift+NoSuchKey")
+            check("the text stays stored", stored_hotkey(env), "Shift+NoSuchKey")
             check("the log says which text failed and why, in one line",
                   log_lines(env, "register_hotkey:"),
                   ['register_hotkey: cannot register "Shift+NoSuchKey" (unknown key "NoSuchKey"), '
@@ -129,7 +124,7 @@ def main():
             driver.execute_async_script(COUNT_SHOWS)
             check("at the next start the default hotkey opens the popup",
                   press_until_shown(driver, client_xid, "ctrl+shift+space", 1), 1)
-            check("the stored text is left as it was", stored_settings(env).get("hotkey"), "Shift+NoSuchKey")
+            check("the stored text is left as it was", stored_hotkey(env), "Shift+NoSuchKey")
             check("the start-up logs the stand-in once", log_lines(env, "setup_app:"),
                   ['setup_app: cannot register "Shift+NoSuchKey" (unknown key "NoSuchKey"), '
                    'CmdOrCtrl+Shift+Space stands in for it'])

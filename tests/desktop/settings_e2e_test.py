@@ -2,7 +2,6 @@
 """The settings window of the real program: the tray's Activate (over D-Bus) opens it; the display mode
 chosen and a custom prompt added through the Prompts tab land in the settings file and come back from a
 fresh get_settings."""
-import json
 import os
 import shutil
 import sys
@@ -13,7 +12,7 @@ from waiting import WAIT  # noqa: E402
 from popup_window import BINARY, BUILD, wait_until  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
-from desk_support import IDENTIFIER, call  # noqa: E402
+from desk_support import call, settings_path, stored_settings  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
 from webdriver import CALL, ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
 
@@ -48,14 +47,6 @@ def click(driver, element):
     driver.click(element)
 
 
-def stored_settings(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return None
-
-
 def saved_as_wanted(settings):
     if not settings or settings.get("theme") != "dark":
         return False
@@ -79,7 +70,7 @@ def main():
     env, home = program_environment()
     env["NO_AT_BRIDGE"] = "1"
     keyring = start_keyring(env, home)
-    settings_file = os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
+    settings_file = settings_path(env)
     try:
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
