@@ -78,9 +78,10 @@ class RecordingHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def environment_of(pid):
+def environment_of(path):
+    """The entries of an environ file (a process's under /proc, or a copy of one), or None if unreadable."""
     try:
-        with open(f"/proc/{pid}/environ", "rb") as f:
+        with open(path, "rb") as f:
             return f.read().decode(errors="replace").split("\0")
     except OSError:
         return None
@@ -186,16 +187,8 @@ def check_opener(driver, opened):
           driver.execute_async_script(CALL, "open_url", {"url": "https://allowed.example/"}), {"ok": None})
     # The opener runs in order: once the web address was opened, the others would have been too.
     check("only the web address was opened", wait_until(lambda: opened_urls(opened)), ["https://allowed.example/"])
-    environ = wait_until(lambda: environment_of_file(opened + ".environ"))
+    environ = wait_until(lambda: environment_of(opened + ".environ"))
     check("the program opened for a link has no default key", secret_in(environ), False)
-
-
-def environment_of_file(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode(errors="replace").split("\0")
-    except FileNotFoundError:
-        return None
 
 
 def secret_in(environ):
@@ -213,13 +206,13 @@ def check_environments(binary, recorded):
     webkit = {pid: name for pid, name in webkit.items() if name.startswith("WebKit")}
     check("the program runs a web process", any(n.startswith("WebKitWebProcess") for n in webkit.values()), True)
     for pid, name in webkit.items():
-        check(f"{name} has no default key", secret_in(environment_of(pid)), False)
+        check(f"{name} has no default key", secret_in(environment_of(f"/proc/{pid}/environ")), False)
     # The hotkey flow asks the osascript stand-in for the front-most application; a first press may
     # only hide a floating window that is showing.
     environ = None
     for _ in range(2):
         subprocess.run(["xdotool", "key", "ctrl+shift+space"], timeout=10)
-        environ = wait_until(lambda: environment_of_file(recorded), timeout=5)
+        environ = wait_until(lambda: environment_of(recorded), timeout=5)
         if environ:
             break
     check("the stand-in ran", environ is not None, True)
