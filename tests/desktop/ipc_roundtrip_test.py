@@ -10,6 +10,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
 from recording_opener import install_recording_opener, opened_urls  # noqa: E402
+from waiting import poll  # noqa: E402
 from webdriver import CALL, Driver, program_environment  # noqa: E402
 
 BUILD = os.environ.get("WORDLARK_BUILD", "build")
@@ -37,9 +38,7 @@ def answer_dialog(before, key, timeout=15):
 
 
 def wait_for_urls(path, count, timeout=15):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and len(opened_urls(path)) < count:
-        time.sleep(0.1)
+    poll(lambda: len(opened_urls(path)) >= count, timeout, interval=0.1)
     return opened_urls(path)
 
 
