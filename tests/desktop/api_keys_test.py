@@ -10,15 +10,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gi.repository import Gio, GLib  # noqa: E402
 
-from desk_support import IDENTIFIER, call  # noqa: E402
+from desk_support import IDENTIFIER, call, settings_path  # noqa: E402
 from checks import check, verdict  # noqa: E402
-from popup_e2e_test import ANSWER, CompletionServer  # noqa: E402
-from popup_window import wait_until  # noqa: E402
-from settings_e2e_test import CALL, button, click, start_keyring, tray_item  # noqa: E402
-from webdriver import ELEMENT_KEY, Driver, program_environment  # noqa: E402
+from completion_server import ANSWER, CompletionServer  # noqa: E402
+from popup_window import BINARY, wait_until  # noqa: E402
+from settings_e2e_test import button, click, tray_item  # noqa: E402
+from webdriver import CALL, ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
 
-BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-BINARY = os.path.join(BUILD, "wordlark")
 KEY = "sk-typed-into-the-window"
 
 def main():
@@ -28,10 +26,7 @@ def main():
     env.update(NO_AT_BRIDGE="1", WORDLARK_OPENAI_API_BASE=f"http://127.0.0.1:{server.server_address[1]}")
     env.pop("WORDLARK_DEFAULT_OPENAI_KEY", None)
     keyring = start_keyring(env, home)
-    wait_until(lambda: call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                            "NameHasOwner", GLib.Variant("(s)", ("org.freedesktop.secrets",)), "(b)")[0],
-               "the keyring on the bus")
-    settings_file = os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
+    settings_file = settings_path(env)
     request = {"prompt": "Fix: {{text}}", "text": "abc", "provider": "openai"}
     try:
         with Driver(BINARY, env=env) as driver:

@@ -8,12 +8,14 @@ import time
 
 import gi
 
+import waiting
+
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 BUILD = os.environ.get("WORDLARK_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
 PROBE = os.path.join(BUILD, "tests", "desktop", "desk_probe")
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
+WAIT = waiting.WAIT
 
 
 def fail(message):
@@ -160,14 +162,25 @@ IDENTIFIER = "app.wordlark.Wordlark"
 
 
 def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            fail("waited in vain: " + what)
-        time.sleep(0.02)
+    """As waiting.wait_until, but a wait in vain ends the test with FAIL."""
+    try:
+        return waiting.wait_until(condition, what, timeout)
+    except TimeoutError as error:
+        fail(str(error))
+
+
+def settings_path(env):
+    """Where the program started with `env` keeps its settings."""
+    return os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
+
+
+def stored_settings(path):
+    """The settings file read as JSON, or None while it is missing or not whole."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
 
 
 class Program:
@@ -178,9 +191,9 @@ class Program:
         self.env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(home, "config"),
                         XDG_STATE_HOME=os.path.join(home, "state"), NO_AT_BRIDGE="1")
         if settings is not None:
-            folder = os.path.join(home, "config", IDENTIFIER)
-            os.makedirs(folder, exist_ok=True)
-            with open(os.path.join(folder, "wordlark-settings.json"), "w") as out:
+            path = settings_path(self.env)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as out:
                 json.dump(settings, out)
         self.stderr_path = os.path.join(home, "stderr.txt")
         self.process = self.launch()

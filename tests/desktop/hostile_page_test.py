@@ -12,19 +12,14 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Driver, program_environment  # noqa: E402
+from checks import check, verdict  # noqa: E402
+from waiting import poll  # noqa: E402
+from recording_opener import install_recording_opener, opened_urls  # noqa: E402
+from webdriver import CALL, Driver, program_environment  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 SECRET = "sk-deployment-default-key-0123456789"
 WAIT = 15.0  # seconds: a bound against hanging, never a measurement
-
-CALL = """
-const done = arguments[arguments.length - 1];
-const [name, args] = [arguments[0], arguments[1]];
-window.__WORDLARK__.invoke(name, args).then(
-  (value) => done({ ok: value === undefined ? null : value }),
-  (err) => done({ err: String(err) }));
-"""
 
 # The raw message text, as a page could post it past the script interface's JSON.stringify.
 POST_TEXT = """
@@ -55,24 +50,9 @@ try {
 } catch (e) { settle("websocket", "failed"); }
 """
 
-failures = []
-
-
-def check(what, got, expected):
-    if got != expected:
-        failures.append(what)
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}", flush=True)
-    else:
-        print(f"ok   {what}", flush=True)
-
-
 def wait_until(condition, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
+    """The first true value of condition(), or its last one: the check that follows tells what went wrong."""
+    return poll(condition, timeout, interval=0.1)
 
 
 class RecordingServer(http.server.ThreadingHTTPServer):
@@ -98,9 +78,10 @@ class RecordingHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def environment_of(pid):
+def environment_of(path):
+    """The entries of an environ file (a process's under /proc, or a copy of one), or None if unreadable."""
     try:
-        with open(f"/proc/{pid}/environ", "rb") as f:
+        with open(path, "rb") as f:
             return f.read().decode(errors="replace").split("\0")
     except OSError:
         return None
@@ -139,33 +120,10 @@ def install_program(home):
     return binary, recorded
 
 
-def install_recording_opener(env, home):
-    """Makes one recording script the default for web addresses, local files, folders and any scheme the
-    test tries; it notes each address and the environment it was started with."""
-    opened = os.path.join(home, "opened.txt")
-    script = os.path.join(home, "recording-opener.sh")
-    with open(script, "w") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\ncp /proc/$$/environ "{opened}.environ"\n')
-    os.chmod(script, 0o755)
-    kinds = ["x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/javascript",
-             "x-scheme-handler/file", "text/plain", "inode/directory", "application/x-shellscript",
-             "application/x-executable"]
-    apps = os.path.join(env["XDG_DATA_HOME"], "applications")
-    os.makedirs(apps, exist_ok=True)
-    with open(os.path.join(apps, "wordlark-recorder.desktop"), "w") as out:
-        out.write("[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\n"
-                  f"Exec={script} %u\nMimeType={';'.join(kinds)};\n")
-    with open(os.path.join(env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as out:
-        out.write("[Default Applications]\n" + "".join(f"{kind}=wordlark-recorder.desktop\n" for kind in kinds))
-    return opened
-
-
-def read_lines(path):
-    try:
-        with open(path) as f:
-            return f.read().split()
-    except FileNotFoundError:
-        return []
+# Every kind the test tries to have opened: only the web address may reach the recorder.
+OPENED_KINDS = ["x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/javascript",
+                "x-scheme-handler/file", "text/plain", "inode/directory", "application/x-shellscript",
+                "application/x-executable"]
 
 
 def visible_windows():
@@ -228,17 +186,9 @@ def check_opener(driver, opened):
     check("open_url of a web address replies null",
           driver.execute_async_script(CALL, "open_url", {"url": "https://allowed.example/"}), {"ok": None})
     # The opener runs in order: once the web address was opened, the others would have been too.
-    check("only the web address was opened", wait_until(lambda: read_lines(opened)), ["https://allowed.example/"])
-    environ = wait_until(lambda: environment_of_file(opened + ".environ"))
+    check("only the web address was opened", wait_until(lambda: opened_urls(opened)), ["https://allowed.example/"])
+    environ = wait_until(lambda: environment_of(opened + ".environ"))
     check("the program opened for a link has no default key", secret_in(environ), False)
-
-
-def environment_of_file(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode(errors="replace").split("\0")
-    except FileNotFoundError:
-        return None
 
 
 def secret_in(environ):
@@ -256,13 +206,13 @@ def check_environments(binary, recorded):
     webkit = {pid: name for pid, name in webkit.items() if name.startswith("WebKit")}
     check("the program runs a web process", any(n.startswith("WebKitWebProcess") for n in webkit.values()), True)
     for pid, name in webkit.items():
-        check(f"{name} has no default key", secret_in(environment_of(pid)), False)
+        check(f"{name} has no default key", secret_in(environment_of(f"/proc/{pid}/environ")), False)
     # The hotkey flow asks the osascript stand-in for the front-most application; a first press may
     # only hide a floating window that is showing.
     environ = None
     for _ in range(2):
         subprocess.run(["xdotool", "key", "ctrl+shift+space"], timeout=10)
-        environ = wait_until(lambda: environment_of_file(recorded), timeout=5)
+        environ = wait_until(lambda: environment_of(recorded), timeout=5)
         if environ:
             break
     check("the stand-in ran", environ is not None, True)
@@ -288,7 +238,7 @@ def main():
     env["WORDLARK_DEFAULT_OPENAI_KEY"] = SECRET
     env["NO_AT_BRIDGE"] = "1"
     binary, recorded = install_program(home)
-    opened = install_recording_opener(env, home)
+    opened = install_recording_opener(env, home, OPENED_KINDS)
     server = RecordingServer()
     try:
         with Driver(binary, env=env) as driver:
@@ -302,10 +252,7 @@ def main():
     finally:
         server.shutdown()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

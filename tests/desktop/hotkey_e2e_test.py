@@ -3,7 +3,6 @@
 away: Ctrl+Shift+1 pressed into the recorder and saved opens the popup; "Shift+NoSuchKey" saved through
 save_settings leaves Ctrl+Shift+1 working and says so in the log; at the next start the stored text that
 fails gives way to the default hotkey."""
-import json
 import os
 import shutil
 import subprocess
@@ -11,17 +10,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from gi.repository import Gio, GLib  # noqa: E402
+from desk_support import IDENTIFIER, settings_path, stored_settings, wait_until  # noqa: E402
+from popup_window import BINARY, start_client  # noqa: E402
+from settings_e2e_test import BUTTON  # noqa: E402
+from waiting import WAIT  # noqa: E402
+from webdriver import CALL, ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
 
-from desk_support import IDENTIFIER, call, wait_until  # noqa: E402
-from webdriver import ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
-
-BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-BINARY = os.path.join(BUILD, "wordlark")
-CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 SELECTED = "Some selected words."
-
 
 
 def xdotool(*args):
@@ -39,13 +34,6 @@ def activate(xid):
     wait_until(lambda: xdotool("getactivewindow").strip() == str(xid), "window %d has the focus" % xid)
 
 
-CALL = """
-const done = arguments[arguments.length - 1];
-window.__WORDLARK__.invoke(arguments[0], arguments[1]).then(
-  (value) => done({ ok: value === undefined ? null : value }),
-  (err) => done({ err: String(err) }));
-"""
-
 # Counts the floating page's "show-floating" events: each one is a hotkey flow that reached the window.
 COUNT_SHOWS = """
 const done = arguments[arguments.length - 1];
@@ -53,18 +41,9 @@ window.__shows = 0;
 window.__WORDLARK__.listen("show-floating", () => { window.__shows += 1; }).then(() => done(true));
 """
 
-BUTTON = """
-return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0]) || null;
-"""
 
-
-def stored_settings(env):
-    path = os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return {}
+def stored_hotkey(env):
+    return (stored_settings(settings_path(env)) or {}).get("hotkey")
 
 
 def log_lines(env, prefix):
@@ -89,13 +68,6 @@ def press_until_shown(driver, client_xid, keys, shows):
     raise TimeoutError(f"{keys} never showed the popup")
 
 
-def start_client(env):
-    client = subprocess.Popen([CLIENT, "--class", "Writer", "--primary", SELECTED], stdout=subprocess.PIPE,
-                              text=True, env=env)
-    xid = json.loads(client.stdout.readline())["ready"]
-    return client, xid
-
-
 def record_and_save(driver, floating):
     """Opens the settings window, records Ctrl+Shift+1 with real key presses and saves."""
     driver.execute_async_script(CALL, "open_settings", {})
@@ -117,22 +89,18 @@ def record_and_save(driver, floating):
 
 
 def main():
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     env, home = program_environment()
     env["NO_AT_BRIDGE"] = "1"
     # Save hands the API keys to the Secret Service; without an unlocked one it would wait for a password.
     keyring = start_keyring(env, home)
-    wait_until(lambda: call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                            "NameHasOwner", GLib.Variant("(s)", ("org.freedesktop.secrets",)), "(b)")[0],
-               "the keyring on the bus")
     client = None
     try:
-        client, client_xid = start_client(env)
+        client, client_xid = start_client(env, SELECTED)
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             floating = driver.window_handles()[0]
             record_and_save(driver, floating)
-            check("the recorded text is stored", stored_settings(env).get("hotkey"), "CommandOrControl+Shift+1")
+            check("the recorded text is stored", stored_hotkey(env), "CommandOrControl+Shift+1")
 
             driver.switch_to_window(floating)
             driver.execute_async_script(COUNT_SHOWS)
@@ -142,7 +110,7 @@ def main():
             reply = driver.execute_async_script(CALL, "save_settings", {"settings": {"hotkey": "Shift+NoSuchKey"}})
             check("save_settings answers success for a text that cannot be registered", reply,
                   {"ok": {"success": True}})
-            check("the text stays stored", stored_settings(env).get("hotkey"), "Shift+NoSuchKey")
+            check("the text stays stored", stored_hotkey(env), "Shift+NoSuchKey")
             check("the log says which text failed and why, in one line",
                   log_lines(env, "register_hotkey:"),
                   ['register_hotkey: cannot register "Shift+NoSuchKey" (unknown key "NoSuchKey"), '
@@ -156,7 +124,7 @@ def main():
             driver.execute_async_script(COUNT_SHOWS)
             check("at the next start the default hotkey opens the popup",
                   press_until_shown(driver, client_xid, "ctrl+shift+space", 1), 1)
-            check("the stored text is left as it was", stored_settings(env).get("hotkey"), "Shift+NoSuchKey")
+            check("the stored text is left as it was", stored_hotkey(env), "Shift+NoSuchKey")
             check("the start-up logs the stand-in once", log_lines(env, "setup_app:"),
                   ['setup_app: cannot register "Shift+NoSuchKey" (unknown key "NoSuchKey"), '
                    'CmdOrCtrl+Shift+Space stands in for it'])

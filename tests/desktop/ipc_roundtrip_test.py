@@ -8,21 +8,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Driver, program_environment  # noqa: E402
+from checks import check, verdict  # noqa: E402
+from recording_opener import install_recording_opener, opened_urls  # noqa: E402
+from waiting import poll  # noqa: E402
+from webdriver import CALL, Driver, program_environment  # noqa: E402
 
 BUILD = os.environ.get("WORDLARK_BUILD", "build")
 BINARY = os.path.abspath(os.path.join(BUILD, "wordlark"))
-
-# Hands the outcome of one call to the WebDriver callback as {ok: reply} or {err: rejection text}.
-CALL = """
-const done = arguments[arguments.length - 1];
-const [name, args] = [arguments[0], arguments[1]];
-window.__WORDLARK__.invoke(name, args).then(
-  (value) => done({ ok: value === undefined ? null : value }),
-  (err) => done({ err: String(err) }));
-"""
-
-failures = []
 
 
 def visible_windows():
@@ -45,44 +37,8 @@ def answer_dialog(before, key, timeout=15):
     return False
 
 
-def check(what, got, expected):
-    if got != expected:
-        failures.append(f"{what}: expected {expected!r}, got {got!r}")
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}")
-    else:
-        print(f"ok   {what}")
-
-
-def install_test_browser(env, home):
-    """Makes a recording script the user's default handler for web addresses; gives the file it writes."""
-    opened = os.path.join(home, "opened.txt")
-    script = os.path.join(home, "test-browser.sh")
-    with open(script, "w") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
-    os.chmod(script, 0o755)
-    apps = os.path.join(env["XDG_DATA_HOME"], "applications")
-    os.makedirs(apps, exist_ok=True)
-    with open(os.path.join(apps, "wordlark-test-browser.desktop"), "w") as out:
-        out.write("[Desktop Entry]\nType=Application\nName=Test browser\nNoDisplay=true\n"
-                  f"Exec={script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
-    with open(os.path.join(env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as out:
-        out.write("[Default Applications]\nx-scheme-handler/http=wordlark-test-browser.desktop\n"
-                  "x-scheme-handler/https=wordlark-test-browser.desktop\n")
-    return opened
-
-
-def opened_urls(path):
-    try:
-        with open(path) as f:
-            return f.read().split()
-    except FileNotFoundError:
-        return []
-
-
 def wait_for_urls(path, count, timeout=15):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and len(opened_urls(path)) < count:
-        time.sleep(0.1)
+    poll(lambda: len(opened_urls(path)) >= count, timeout, interval=0.1)
     return opened_urls(path)
 
 
@@ -103,7 +59,7 @@ return location.href;
 
 def main():
     env, home = program_environment()
-    opened = install_test_browser(env, home)
+    opened = install_recording_opener(env, home, ["x-scheme-handler/http", "x-scheme-handler/https"])
     try:
         with Driver(BINARY, env=env) as driver:
             url = driver.wait_for("return document.readyState === 'complete' && location.href")
@@ -188,10 +144,7 @@ api.unlisten("navigate-to-tab", window.__firstId)
                   ["prompts"])
     finally:
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@ the bus starts on demand, each with its prompt left unanswered, and a locked key
 declined. Whatever the keyring does, the settings and the history are saved and answered, a key given in a
 save is used by the next AI action, the hotkey shows the selected text, and SIGTERM ends the program with
 the file complete; a declined keyring is asked once in the run. Each case runs on a bus of its own."""
-import json
 import os
 import shutil
 import signal
@@ -12,20 +11,16 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desk_support import IDENTIFIER  # noqa: E402
+from desk_support import settings_path, stored_settings  # noqa: E402
 from checks import check, failures  # noqa: E402
-from popup_e2e_test import (ANSWER, SELECTED, CompletionServer,  # noqa: E402
-                            press_hotkey_until_revealed, start_client)
-from popup_window import wait_until  # noqa: E402
-from settings_e2e_test import CALL  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
+from completion_server import ANSWER, CompletionServer  # noqa: E402
+from popup_window import BINARY, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
+from waiting import WAIT  # noqa: E402
+from webdriver import CALL, Driver, program_environment, start_keyring  # noqa: E402
 
-BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-BINARY = os.path.join(BUILD, "wordlark")
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
+SELECTED = "Their going to the libary tomorow."
 KEY = "sk-typed-in-settings"
 CASES = ("locked", "on-demand", "declined")
 
@@ -35,21 +30,9 @@ def prompter_windows():
     return found.stdout.split()
 
 
-def on_bus(name):
-    found = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name],
-                           capture_output=True, text=True, timeout=10)
-    return "true" in found.stdout
-
-
-def start_locked_keyring(env):
+def start_locked_keyring(env, home):
     """gnome-keyring with its login collection made, then locked: the next use asks for the password."""
-    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
-                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               env=env)
-    keyring.stdin.write(b"test-password")
-    keyring.stdin.close()
-    wait_until(lambda: on_bus("org.freedesktop.secrets"), "the keyring on the bus")
+    keyring = start_keyring(env, home)
     subprocess.run(["secret-tool", "store", "--label=other", "application", "other"], input="x", text=True,
                    env=env, check=True, timeout=WAIT)
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.secrets",
@@ -87,14 +70,6 @@ def invoke(driver, command, args):
     return reply.get("ok", reply)
 
 
-def stored(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return None
-
-
 # A keyring prompt grabs the keyboard while it shows, so the hotkey is pressed while the keyring is asked
 # but before it prompts (a keyring started on demand asks only when a key is stored), or after the prompt
 # was declined.
@@ -110,8 +85,8 @@ def run_case(case):
     env, home = program_environment()
     env.update(HOME=home, NO_AT_BRIDGE="1", WORDLARK_OPENAI_API_BASE=f"http://127.0.0.1:{server.server_address[1]}")
     env.pop("WORDLARK_DEFAULT_OPENAI_KEY", None)
-    settings_file = os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
-    keyring = start_locked_keyring(env) if case != "on-demand" else None
+    settings_file = settings_path(env)
+    keyring = start_locked_keyring(env, home) if case != "on-demand" else None
     monitor = subprocess.Popen(["dbus-monitor", "--session",
                                 "type='method_call',interface='org.freedesktop.Secret.Prompt',member='Prompt'"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -121,14 +96,14 @@ def run_case(case):
         decliner.start()
     client = None
     try:
-        client, client_xid = start_client(env)
+        client, client_xid = start_client(env, SELECTED)
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             pid = program_pid(driver)
 
             check(f"{case}: a theme is saved", invoke(driver, "save_settings", {"settings": {"theme": "dark"}}),
                   {"success": True})
-            check(f"{case}: the file holds it", (stored(settings_file) or {}).get("theme"), "dark")
+            check(f"{case}: the file holds it", (stored_settings(settings_file) or {}).get("theme"), "dark")
             if case == "on-demand":
                 hotkey_shows_selection(driver, client_xid, case)
             check(f"{case}: a key is saved", invoke(driver, "save_settings", {"settings": {"openaiKey": KEY}}),
@@ -153,7 +128,7 @@ def run_case(case):
                 hotkey_shows_selection(driver, client_xid, case)
             os.kill(pid, signal.SIGTERM)
             check(f"{case}: SIGTERM ends the program", wait_until(lambda: ended(pid), "the program ends", 10), True)
-            saved = stored(settings_file) or {}
+            saved = stored_settings(settings_file) or {}
             check(f"{case}: the file is complete", (saved.get("theme"), len(saved.get("history", []))), ("dark", 3))
             with open(settings_file, encoding="utf-8") as f:
                 check(f"{case}: the key never reaches the file", KEY in f.read(), False)

@@ -2,111 +2,27 @@
 """The whole road through the real program: a client window holds a selection, the hotkey (a real key
 press) brings up the floating popup with the text and its actions, a click on "Fix Grammar" sends the
 request to an OpenAI-compatible server on 127.0.0.1 and the popup shows its answer."""
-import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import wait_until  # noqa: E402
+from completion_server import ANSWER, CompletionServer  # noqa: E402
+from popup_window import BINARY, BUILD, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 
-BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-BINARY = os.path.join(BUILD, "wordlark")
-CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
-HOTKEY = "ctrl+shift+space"
 SELECTED = "Their going to the libary tomorow."
-ANSWER = "Fixed text."
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
-
-
-
-class CompletionServer(http.server.ThreadingHTTPServer):
-    """Answers every chat completion with ANSWER and keeps what it was sent."""
-
-    def __init__(self):
-        super().__init__(("127.0.0.1", 0), CompletionHandler)
-        self.requests = []
-        self.arrived = threading.Condition()
-        threading.Thread(target=self.serve_forever, daemon=True).start()
-
-    def wait_for_requests(self, count):
-        with self.arrived:
-            self.arrived.wait_for(lambda: len(self.requests) >= count, timeout=WAIT)
-            return list(self.requests)
-
-
-class CompletionHandler(http.server.BaseHTTPRequestHandler):
-    def do_POST(self):
-        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-        with self.server.arrived:
-            self.server.requests.append({"path": self.path, "headers": dict(self.headers), "body": body})
-            self.server.arrived.notify_all()
-        if self.path != "/v1/chat/completions":
-            self.send_error(404)
-            return
-        reply = json.dumps({"choices": [{"message": {"content": ANSWER}}]}).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(reply)))
-        self.end_headers()
-        self.wfile.write(reply)
-
-    def log_message(self, *args):
-        pass
-
-
-def active_window():
-    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=10).stdout
-    return int(out) if out.strip().isdigit() else None
-
-
-def start_client(env):
-    """A window whose text field holds SELECTED, selected: it owns PRIMARY and has the focus. Its field's
-    texts, as it reports them, collect in client.texts."""
-    client = subprocess.Popen([CLIENT, "--class", "Writer", "--primary", SELECTED], stdout=subprocess.PIPE,
-                              text=True, env=env)
-    line = client.stdout.readline()
-    xid = json.loads(line)["ready"]
-    client.texts = []
-
-    def collect():
-        for report in client.stdout:
-            text = json.loads(report).get("text")
-            if text is not None:
-                client.texts.append(text)
-
-    threading.Thread(target=collect, daemon=True).start()
-    wait_until(lambda: active_window() == xid, "the client window has the focus")
-    return client, xid
 
 
 def primary_selection():
     return subprocess.run(["xclip", "-o", "-selection", "primary"], capture_output=True, text=True,
                           timeout=10).stdout
-
-
-REVEALED = "return document.getElementById('root').classList.contains('floating-ready')"
-
-
-def press_hotkey_until_revealed(driver, client_xid):
-    """The first presses may come before the program has grabbed the hotkey (the last step of its
-    start-up); a press is repeated only while the popup stays hidden, as a second one would hide it."""
-    for _ in range(10):
-        subprocess.run(["xdotool", "windowactivate", "--sync", str(client_xid)], check=True, timeout=10)
-        subprocess.run(["xdotool", "key", HOTKEY], check=True, timeout=10)
-        try:
-            return driver.wait_for(REVEALED, timeout=3)
-        except TimeoutError:
-            continue
-    raise TimeoutError("the hotkey never revealed the popup")
 
 
 # The text in the result view's edit field, once the view is there.
@@ -124,7 +40,7 @@ def main():
                WORDLARK_DEFAULT_OPENAI_KEY="test-key")
     client = None
     try:
-        client, client_xid = start_client(env)
+        client, client_xid = start_client(env, SELECTED)
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             press_hotkey_until_revealed(driver, client_xid)

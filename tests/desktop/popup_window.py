@@ -6,27 +6,17 @@ import json
 import os
 import shutil
 import subprocess
+import threading
 import time
 
+from waiting import wait_until
 from webdriver import Driver, program_environment
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 BINARY = os.path.join(BUILD, "wordlark")
 CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
 HOTKEY = "ctrl+shift+space"
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 REVEALED = "return document.getElementById('root').classList.contains('floating-ready')"
-
-
-def wait_until(condition, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited in vain: " + what)
-        time.sleep(0.02)
 
 
 def xdotool(*args):
@@ -40,10 +30,20 @@ def active_window():
 
 
 def start_client(env, text, wm_class="Writer"):
-    """A window whose text field holds `text`, selected: it owns PRIMARY and has the focus."""
+    """A window whose text field holds `text`, selected: it owns PRIMARY and has the focus. Its field's
+    texts, as it reports them, collect in client.texts."""
     client = subprocess.Popen([CLIENT, "--class", wm_class, "--primary", text], stdout=subprocess.PIPE,
                               text=True, env=env)
     xid = json.loads(client.stdout.readline())["ready"]
+    client.texts = []
+
+    def collect():
+        for report in client.stdout:
+            text = json.loads(report).get("text")
+            if text is not None:
+                client.texts.append(text)
+
+    threading.Thread(target=collect, daemon=True).start()
     wait_until(lambda: active_window() == xid, "the client window has the focus")
     return client, xid
 

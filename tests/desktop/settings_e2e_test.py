@@ -2,24 +2,21 @@
 """The settings window of the real program: the tray's Activate (over D-Bus) opens it; the display mode
 chosen and a custom prompt added through the Prompts tab land in the settings file and come back from a
 fresh get_settings."""
-import json
 import os
 import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import wait_until  # noqa: E402
+from waiting import WAIT  # noqa: E402
+from popup_window import BINARY, BUILD, wait_until  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
-from desk_support import IDENTIFIER, call  # noqa: E402
+from desk_support import call, settings_path, stored_settings  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
-from webdriver import ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
+from webdriver import CALL, ELEMENT_KEY, Driver, program_environment, start_keyring  # noqa: E402
 
-BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-BINARY = os.path.join(BUILD, "wordlark")
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
-WAIT = 20.0  # seconds: a bound against hanging, never a measurement
 LABEL = "Pirate Speak"
 PROMPT = "Rewrite the following text the way a pirate would say it: {{text}}"
 
@@ -37,13 +34,6 @@ BUTTON = """
 return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0]) || null;
 """
 
-CALL = """
-const done = arguments[arguments.length - 1];
-window.__WORDLARK__.invoke(arguments[0], arguments[1]).then(
-  (value) => done({ ok: value === undefined ? null : value }),
-  (err) => done({ err: String(err) }));
-"""
-
 
 def button(driver, text):
     found = driver.wait_for(BUTTON, text)
@@ -55,14 +45,6 @@ def click(driver, element):
     bottom row, where the driver's own scrolling would leave it."""
     driver.execute_script("arguments[0].scrollIntoView({ block: 'center' })", {ELEMENT_KEY: element})
     driver.click(element)
-
-
-def stored_settings(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return None
 
 
 def saved_as_wanted(settings):
@@ -88,10 +70,7 @@ def main():
     env, home = program_environment()
     env["NO_AT_BRIDGE"] = "1"
     keyring = start_keyring(env, home)
-    wait_until(lambda: call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                            "NameHasOwner", GLib.Variant("(s)", ("org.freedesktop.secrets",)), "(b)")[0],
-               "the keyring on the bus")
-    settings_file = os.path.join(env["XDG_CONFIG_HOME"], IDENTIFIER, "wordlark-settings.json")
+    settings_file = settings_path(env)
     try:
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")

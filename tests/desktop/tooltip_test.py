@@ -2,14 +2,14 @@
 """A header button's tool tip, shown under the real pointer, does not stay over the view its click opens:
 the pointer rests on "History" until its tool tip is up, clicks, and the history view shows without it."""
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from popup_e2e_test import BINARY, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
+from popup_window import press_hotkey_until_revealed, program_over_selection, wait_until  # noqa: E402
+
+SELECTED = "Their going to the libary tomorow."
 
 BUTTON_CENTRE = """
 const r = document.querySelector('[title="View history"]').getBoundingClientRect();
@@ -33,40 +33,29 @@ def tooltip_windows():
 
 
 def main():
-    env, home = program_environment()
-    env.update(NO_AT_BRIDGE="1")
-    client = None
-    try:
-        client, client_xid = start_client(env)
-        with Driver(BINARY, env=env) as driver:
-            driver.wait_for("return document.readyState === 'complete'")
-            press_hotkey_until_revealed(driver, client_xid)
-            driver.wait_for("return !!document.querySelector('[title=\"View history\"]')")
-            left, top = driver.execute_script(BUTTON_CENTRE)
-            geometry = subprocess.run(["xdotool", "getactivewindow", "getwindowgeometry", "--shell"],
-                                      capture_output=True, text=True, timeout=10).stdout
-            window = dict(line.split("=") for line in geometry.split())
-            x, y = int(window["X"]) + left, int(window["Y"]) + top
+    with program_over_selection(SELECTED) as (driver, _, client_xid):
+        press_hotkey_until_revealed(driver, client_xid)
+        driver.wait_for("return !!document.querySelector('[title=\"View history\"]')")
+        left, top = driver.execute_script(BUTTON_CENTRE)
+        geometry = subprocess.run(["xdotool", "getactivewindow", "getwindowgeometry", "--shell"],
+                                  capture_output=True, text=True, timeout=10).stdout
+        window = dict(line.split("=") for line in geometry.split())
+        x, y = int(window["X"]) + left, int(window["Y"]) + top
 
-            # GTK starts a tool tip's delay on motion inside the web view, so the pointer enters and moves;
-            # then it rests until the tool tip is up.
-            for step in (0, 1):
-                subprocess.run(["xdotool", "mousemove", str(x + step), str(y)], check=True, timeout=10)
-                time.sleep(0.2)
-            wait_until(tooltip_windows, "the tool tip of History shows")
-            subprocess.run(["xdotool", "click", "1"], check=True, timeout=10)
-            driver.wait_for("return document.querySelector('[data-view]').dataset.view === 'history'")
-            # Longer than GTK's tool tip delay, so one shown again would be up by now.
-            time.sleep(1.5)
-            left_over = tooltip_windows()
-            if left_over:
-                print(f"FAIL a tool tip stays over the history view: {left_over}")
-                return 1
-    finally:
-        if client is not None:
-            client.kill()
-            client.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        # GTK starts a tool tip's delay on motion inside the web view, so the pointer enters and moves;
+        # then it rests until the tool tip is up.
+        for step in (0, 1):
+            subprocess.run(["xdotool", "mousemove", str(x + step), str(y)], check=True, timeout=10)
+            time.sleep(0.2)
+        wait_until(tooltip_windows, "the tool tip of History shows")
+        subprocess.run(["xdotool", "click", "1"], check=True, timeout=10)
+        driver.wait_for("return document.querySelector('[data-view]').dataset.view === 'history'")
+        # Longer than GTK's tool tip delay, so one shown again would be up by now.
+        time.sleep(1.5)
+        left_over = tooltip_windows()
+        if left_over:
+            print(f"FAIL a tool tip stays over the history view: {left_over}")
+            return 1
     print("PASS")
     return 0
 

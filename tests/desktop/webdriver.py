@@ -14,7 +14,18 @@ import time
 import urllib.error
 import urllib.request
 
+from waiting import wait_until
+
 ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"  # the W3C web element identifier
+
+# For execute_async_script: calls the page's command arguments[0] with arguments[1] and hands back
+# {ok: reply} or {err: rejection text}.
+CALL = """
+const done = arguments[arguments.length - 1];
+window.__WORDLARK__.invoke(arguments[0], arguments[1]).then(
+  (value) => done({ ok: value === undefined ? null : value }),
+  (err) => done({ err: String(err) }));
+"""
 
 
 class WebDriverError(Exception):
@@ -52,7 +63,16 @@ def start_keyring(env, home):
                                env=env)
     keyring.stdin.write(b"test-password")
     keyring.stdin.close()
+    wait_until(lambda: on_bus("org.freedesktop.secrets"), "the keyring on the bus")
     return keyring
+
+
+def on_bus(name):
+    """Whether `name` has an owner on the session bus."""
+    found = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                           capture_output=True, text=True, timeout=10)
+    return "true" in found.stdout
 
 
 class Driver:

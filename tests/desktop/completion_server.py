@@ -1,0 +1,44 @@
+"""An OpenAI-compatible provider on 127.0.0.1 for the desktop tests: every chat completion is answered
+with ANSWER, and every request is kept for the test to look at."""
+import http.server
+import json
+import threading
+
+from waiting import WAIT
+
+ANSWER = "Fixed text."
+
+
+class CompletionServer(http.server.ThreadingHTTPServer):
+    """Answers every chat completion with ANSWER and keeps what it was sent."""
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", 0), CompletionHandler)
+        self.requests = []
+        self.arrived = threading.Condition()
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def wait_for_requests(self, count):
+        with self.arrived:
+            self.arrived.wait_for(lambda: len(self.requests) >= count, timeout=WAIT)
+            return list(self.requests)
+
+
+class CompletionHandler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        with self.server.arrived:
+            self.server.requests.append({"path": self.path, "headers": dict(self.headers), "body": body})
+            self.server.arrived.notify_all()
+        if self.path != "/v1/chat/completions":
+            self.send_error(404)
+            return
+        reply = json.dumps({"choices": [{"message": {"content": ANSWER}}]}).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+
+    def log_message(self, *args):
+        pass
