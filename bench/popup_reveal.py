@@ -107,6 +107,7 @@ def one_press(driver, client, drop_cache, keyboard):
         if driver.execute_script(DROP_CACHE) != 1:
             raise RuntimeError("the popup's settings copy was not found")
     before = driver.execute_script("return window.__bench.reveals.length")
+    lifted_before = len(COVER_LIFTED.findall(driver.driver_log()))
     xdotool("windowactivate", "--sync", client)
     if keyboard:
         pressed = keyboard.press(HOTKEY)
@@ -116,6 +117,8 @@ def one_press(driver, client, drop_cache, keyboard):
     driver.wait_for("return window.__bench.reveals.length > arguments[0]", before, timeout=10)
     shown = driver.execute_script(
         "const b = window.__bench; return [b.shows.at(-1), b.reveals.at(-1), b.revealed_at.at(-1)]")
+    # The page is on screen before the popup hides (a hide would leave the cover on for the next showing).
+    wait_until(lambda: len(COVER_LIFTED.findall(driver.driver_log())) > lifted_before, "the cover lifts")
     # Taking the focus back hides the popup, ready for the next press.
     xdotool("windowactivate", "--sync", client)
     wait_until(lambda: not floating_visible(), "the popup hides")
