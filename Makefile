@@ -23,7 +23,6 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
-	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	bench/run_all.sh $(BUILD_DIR)
 
 format:

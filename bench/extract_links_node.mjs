@@ -1,7 +1,9 @@
-// The two link patterns run by Node's RegExp (a backtracking engine) over a text file: prints the entry
-// count and the throughput. JavaScript's \w and \s are ASCII-only, so they are written out as the same
-// Unicode classes the program uses.
+// The two link patterns run by Node's RegExp (a backtracking engine), for extract_links_bench: reads one
+// file path a line from stdin, finds the entries of that file's text once and answers with a line of JSON,
+// {entries, ms}. JavaScript's \w and \s are ASCII-only, so they are written out as the same Unicode classes
+// the program uses.
 import { readFileSync } from "node:fs";
+import { createInterface } from "node:readline";
 
 const word = "\\p{L}\\p{M}\\p{Nd}\\p{Pc}\\u200C\\u200D";
 const space = "\\p{Z}\\t\\n\\x0B\\f\\r\\u0085";
@@ -26,10 +28,8 @@ const unicode = (pattern) => {
 const colon = String.raw`(?:[""]([^""]{1,60})[""]|([A-Za-z](?:[\w\s]{1,60}?))):\s*((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?)`;
 const paren = String.raw`([A-Za-z][\w\s]+?)\s*\(((?:https?://)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:/[^\s)}\]"',;]*)?)\)`;
 
-const text = readFileSync(process.argv[2], "utf8");
-const bytes = Buffer.byteLength(text, "utf8");
-
-const entries = () => {
+// The patterns are compiled anew on every call, as the command does.
+const entries = (text) => {
   const colonRe = new RegExp(unicode(colon), "gu");
   const parenRe = new RegExp(unicode(paren), "gu");
   const seen = new Set();
@@ -46,9 +46,15 @@ const entries = () => {
   return count;
 };
 
-const count = entries(); // warm-up
-const runs = 20;
-const start = process.hrtime.bigint();
-for (let i = 0; i < runs; i++) entries();
-const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-console.log(JSON.stringify({ entries: count, mbPerSecond: (bytes * runs) / seconds / 1e6 }));
+let path = null;
+let text = "";
+for await (const line of createInterface({ input: process.stdin })) {
+  if (line !== path) {
+    path = line;
+    text = readFileSync(path, "utf8");
+  }
+  const start = process.hrtime.bigint();
+  const count = entries(text);
+  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  console.log(JSON.stringify({ entries: count, ms }));
+}

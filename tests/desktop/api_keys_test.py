@@ -11,7 +11,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desk_support import IDENTIFIER, call  # noqa: E402
-from popup_e2e_test import ANSWER, CompletionServer, check, failures, wait_until  # noqa: E402
+from checks import check, verdict  # noqa: E402
+from popup_e2e_test import ANSWER, CompletionServer  # noqa: E402
+from popup_window import wait_until  # noqa: E402
 from settings_e2e_test import CALL, button, click, start_keyring, tray_item  # noqa: E402
 from webdriver import ELEMENT_KEY, Driver, program_environment  # noqa: E402
 
@@ -75,11 +77,7 @@ def main():
         keyring.wait(timeout=20)
         server.shutdown()
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("PASS")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

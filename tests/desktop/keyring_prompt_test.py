@@ -16,8 +16,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desk_support import IDENTIFIER  # noqa: E402
-from popup_e2e_test import (ANSWER, SELECTED, CompletionServer, check, failures,  # noqa: E402
-                            press_hotkey_until_revealed, start_client, wait_until)
+from checks import check, failures  # noqa: E402
+from popup_e2e_test import (ANSWER, SELECTED, CompletionServer,  # noqa: E402
+                            press_hotkey_until_revealed, start_client)
+from popup_window import wait_until  # noqa: E402
 from settings_e2e_test import CALL  # noqa: E402
 from webdriver import Driver, program_environment  # noqa: E402
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <re2/re2.h>
 
 #include "commands/utils/colon_pairs.h"
 #include "commands/utils/extract_links.h"
+#include "commands/utils/ordered_replacement.h"
 #include "commands/utils/unicode_classes.h"
 #include "commands/utils/white_space.h"
+#include "support/literal_links.h"
 #include "support/test_app.h"
 
 using namespace wordlark;
@@ -272,13 +275,17 @@ TEST(ExtractLinks, ColonScannerAgreesWithTheWholePattern) {
     EXPECT_GT(with_pairs, 400) << "the texts hold enough pairs to mean something";
 }
 
-// The plain result is defined as one replace-all pass per entry, in entry order; passes that cannot
-// change anything are left out (extract_links.cpp). Here the plain definition is the judge, on texts made
-// of repeated pairs whose plain forms can form other pairs' texts again.
-TEST(ExtractLinks, PlainResultEqualsOnePassPerEntry) {
+// The command against its literal reading on generated texts. The pieces make pairs that repeat, pairs
+// whose text is part of another's, and pairs whose text is also what an earlier pair is replaced by, in
+// whole or in part: "Docs (https://x.com)" is both the plain form of "Docs: x.com" and a pair of its own,
+// "a: b.com" is the label of a quoted pair, "x.com" a quoted label that a colon before it makes an address.
+TEST(ExtractLinks, EqualsTheLiteralReading) {
+    const LiteralLinks literal;
     const std::vector<std::string> pieces = {
         "Docs: x.com",
         "Docs (https://x.com)",
+        "Docs: x.com/guide",
+        "My Docs (https://x.com)",
         "ab: cd.ab",
         "See (x.com)",
         "ab (https://cd.ab)",
@@ -296,37 +303,109 @@ TEST(ExtractLinks, PlainResultEqualsOnePassPerEntry) {
         "https://",
         "\"q\": y.org",
         "q (https://y.org)",
+        "\"a: b.com\": y.org",
+        "a: b.com",
+        "Foo: ",
+        "\"x.com\": y.org",
+        "\"<i>\": z.io/?a=1&b=2",
         "ab",
+        "é",
     };
     std::mt19937 random(99);
-    int differing_copies = 0;
-    for (int round = 0; round < 3000; ++round) {
+    int with_pairs = 0, inside_earlier_form = 0;
+    for (int round = 0; round < 4000; ++round) {
         std::string text;
         std::size_t count = 1 + random() % 40;
         for (std::size_t i = 0; i < count; ++i)
             text += pieces[random() % pieces.size()];
         SCOPED_TRACE(text);
-        auto entries = find_link_entries(text);
-        std::string expected(text);
-        for (const auto& entry : entries) {
-            std::string form = entry.label + " (" + entry.url + ")", next;
-            std::size_t done = 0;
-            for (auto at = expected.find(entry.matched); at != std::string::npos;
-                 at = expected.find(entry.matched, done)) {
-                next.append(expected, done, at - done);
-                next += form;
-                done = at + entry.matched.size();
-            }
-            next.append(expected, done);
-            expected = next;
-        }
-        auto reply = extract_links_result(text);
-        if (entries.empty()) {
-            EXPECT_TRUE(reply.contains("error"));
+        auto expected = literal.reply(text, literal.entries(text));
+        ASSERT_EQ(extract_links_result(text), expected);
+        if (!expected.contains("html"))
             continue;
-        }
-        ASSERT_EQ(reply["result"], expected);
-        differing_copies += expected != text;
+        ++with_pairs;
+        auto entries = literal.entries(text);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            for (std::size_t j = i + 1; j < entries.size(); ++j)
+                inside_earlier_form +=
+                    (entries[i].label + " (" + entries[i].url + ")").find(entries[j].matched) !=
+                    std::string::npos;
     }
-    EXPECT_GT(differing_copies, 1000);
+    EXPECT_GT(with_pairs, 3000);
+    EXPECT_GT(inside_earlier_form, 1000) << "pairs whose text is inside an earlier pair's plain form";
+}
+
+// The copy after a list of replace-all passes, against the passes run one after another over the whole
+// copy, on texts of three letters where needles overlap, nest and recur in what others write.
+TEST(ReplacedCopy, EqualsOnePassAfterAnother) {
+    std::mt19937 random(5);
+    auto word = [&](std::size_t max) {
+        std::string w;
+        for (std::size_t i = 0, n = 1 + random() % max; i < n; ++i)
+            w += char('a' + random() % 3);
+        return w;
+    };
+    int changed = 0;
+    for (int round = 0; round < 20000; ++round) {
+        // Every fourth text is long, with needles longer than the part the search finds first.
+        bool long_text = round % 4 == 0;
+        std::string text = word(long_text ? 150 : 30);
+        std::vector<std::string> needles;
+        std::vector<ReplacePass> passes;
+        for (std::size_t i = 0, n = 1 + random() % 6; i < n; ++i) {
+            std::size_t from = random() % text.size();
+            needles.push_back(random() % 3 ? text.substr(from, 1 + random() % (long_text ? 50 : 4))
+                                           : word(3));
+        }
+        for (std::size_t i = 0, n = 1 + random() % 8; i < n; ++i)
+            passes.push_back({needles[random() % needles.size()], random() % 5 ? word(4) : ""});
+        SCOPED_TRACE(::testing::Message() << text << " " << round);
+
+        std::string expected = text;
+        for (const auto& pass : passes) {
+            std::string next;
+            std::size_t done = 0;
+            for (auto at = expected.find(pass.needle); at != std::string::npos;
+                 at = expected.find(pass.needle, done)) {
+                next += expected.substr(done, at - done) + pass.with;
+                done = at + pass.needle.size();
+            }
+            expected = next + expected.substr(done);
+        }
+        ASSERT_EQ(ReplacedCopy(text, passes, true).str(), expected);
+        changed += expected != text;
+
+        // Without searching what was written: the pieces of the input that are left, and "[n]" for what
+        // pass n wrote.
+        std::vector<std::string> left{text}, written;
+        for (std::size_t n = 0; n < passes.size(); ++n) {
+            std::vector<std::string> next;
+            for (const auto& piece : left) {
+                if (piece.starts_with("[")) {
+                    next.push_back(piece);
+                    continue;
+                }
+                std::size_t done = 0;
+                for (auto at = piece.find(passes[n].needle); at != std::string::npos;
+                     at = piece.find(passes[n].needle, done)) {
+                    next.push_back(piece.substr(done, at - done));
+                    next.push_back("[" + std::to_string(n) + "]");
+                    done = at + passes[n].needle.size();
+                }
+                next.push_back(piece.substr(done));
+            }
+            left = next;
+        }
+        std::string opaque_expected, opaque;
+        for (const auto& piece : left)
+            opaque_expected += piece;
+        std::vector<ReplacePass> marked = passes;
+        for (std::size_t n = 0; n < marked.size(); ++n)
+            marked[n].with = "[" + std::to_string(n) + "]";
+        ReplacedCopy(text, marked, false)
+            .visit([&](std::string_view kept) { opaque += kept; },
+                   [&](std::string_view piece) { opaque += piece; });
+        ASSERT_EQ(opaque, opaque_expected);
+    }
+    EXPECT_GT(changed, 10000);
 }

@@ -163,9 +163,10 @@ describe("the built page", () => {
 
   it("keeps the floating page invisible until revealed, with a transparent background", async () => {
     const page = await openPopup();
-    // The root, still empty, fades to 0 when the page takes the floating mode
-    // after its first render; on a busy machine that fade may still be running.
-    await page.waitForFunction(() => document.getAnimations().length === 0);
+    assert.equal(
+      await page.evaluate(() => document.getAnimations().length),
+      0,
+    );
     assert.equal(await style(page, "#root", "opacity"), "0");
     assert.equal(
       await style(page, "html", "backgroundColor"),

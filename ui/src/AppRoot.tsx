@@ -11,6 +11,8 @@ export default function AppRoot() {
     // Decided once per page load: the shell only ever hides and shows the window.
     const fragment = window.location.hash.replace("#", "");
     if (fragment === "floating") {
+      // Hidden at once, so taking the floating mode does not fade the root out.
+      document.getElementById("root")?.classList.add("floating-instant-hide");
       document.body.classList.add("floating-mode");
       document.documentElement.classList.add("floating-mode");
       setMode("floating");

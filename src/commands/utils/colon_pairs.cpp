@@ -1,6 +1,9 @@
 #include "commands/utils/colon_pairs.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <re2/re2.h>
 
@@ -23,6 +26,30 @@ const RE2& address_regex() {
 
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Most text is ASCII: its characters are read without decoding and classed by a table that the
+// classes themselves fill once.
+constexpr std::uint8_t word_bit = 1, space_bit = 2;
+
+const std::array<std::uint8_t, 128>& ascii_classes() {
+    static const auto table = [] {
+        std::array<std::uint8_t, 128> classes{};
+        for (char32_t c = 0; c < 128; ++c)
+            classes[c] = (is_word_char(c) ? word_bit : 0) | (is_space_char(c) ? space_bit : 0);
+        return classes;
+    }();
+    return table;
+}
+
+std::pair<char32_t, std::size_t> char_at(std::string_view text, std::size_t pos) {
+    auto byte = static_cast<unsigned char>(text[pos]);
+    return byte < 0x80 ? std::pair<char32_t, std::size_t>{byte, 1} : decode_utf8_at(text, pos);
+}
+
+bool is_space(char32_t c) { return c < 128 ? (ascii_classes()[c] & space_bit) != 0 : is_space_char(c); }
+bool is_word_or_space(char32_t c) {
+    return c < 128 ? ascii_classes()[c] != 0 : is_word_char(c) || is_space_char(c);
+}
+
 } // namespace
 
 std::optional<std::string_view> ColonPairScanner::address_after(std::size_t colon) {
@@ -32,8 +59,8 @@ std::optional<std::string_view> ColonPairScanner::address_after(std::size_t colo
     m_address.reset();
     std::size_t pos = colon + 1;
     while (pos < m_text.size()) {
-        auto [c, length] = decode_utf8_at(m_text, pos);
-        if (!is_space_char(c))
+        auto [c, length] = char_at(m_text, pos);
+        if (!is_space(c))
             break;
         pos += length;
     }
@@ -48,7 +75,7 @@ std::optional<std::string_view> ColonPairScanner::address_after(std::size_t colo
 std::optional<ColonPair> ColonPairScanner::quoted_at(std::size_t quote) {
     std::size_t pos = quote + 1;
     for (std::size_t chars = 0; pos < m_text.size() && chars <= max_label_chars; ++chars) {
-        auto [c, length] = decode_utf8_at(m_text, pos);
+        auto [c, length] = char_at(m_text, pos);
         if (c == '"') {
             if (chars == 0 || pos + 1 >= m_text.size() || m_text[pos + 1] != ':')
                 return std::nullopt;
@@ -70,7 +97,7 @@ std::optional<ColonPair> ColonPairScanner::next(std::size_t pos) {
     std::size_t run_end = std::string_view::npos, run_end_index = 0;
     std::size_t index = 0; // of `pos`, in characters
     while (pos < m_text.size()) {
-        auto [c, length] = decode_utf8_at(m_text, pos);
+        auto [c, length] = char_at(m_text, pos);
         if (c == '"') {
             if (auto pair = quoted_at(pos))
                 return pair;
@@ -79,8 +106,8 @@ std::optional<ColonPair> ColonPairScanner::next(std::size_t pos) {
                 run_end = pos + length;
                 run_end_index = index + 1;
                 while (run_end < m_text.size()) {
-                    auto [next, next_length] = decode_utf8_at(m_text, run_end);
-                    if (!is_word_char(next) && !is_space_char(next))
+                    auto [next, next_length] = char_at(m_text, run_end);
+                    if (!is_word_or_space(next))
                         break;
                     run_end += next_length;
                     ++run_end_index;
@@ -95,7 +122,7 @@ std::optional<ColonPair> ColonPairScanner::next(std::size_t pos) {
                                      *address};
                 }
             }
-            if (!colon || !address_after(run_end) || label_chars < 2) {
+            if (!colon || label_chars < 2 || !address_after(run_end)) {
                 // No later start in this run can match: they all end at the same colon, or at none.
                 index = run_end_index;
                 pos = run_end;
