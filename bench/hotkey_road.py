@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Times the whole road from the hotkey (pressed with xdotool) to the floating window being mapped, with
-the selection held by a real X client: on the Accessibility road (the client owns PRIMARY) and on the
+"""Times the whole road from the hotkey (pressed through XTest by this process, timed from the moment the
+chord's last key goes down) to the floating window being mapped, with the selection held by a real X client: on the Accessibility road (the client owns PRIMARY) and on the
 copy road (the client keeps its selection to itself and answers Control+C). Prints the median of 50
 presses on each road beside the fixed waits that road contains. Run inside a virtual desktop
 (hotkey_bench.sh does that)."""
@@ -12,6 +12,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from xtest_chord import Keyboard
 
 BUILD = sys.argv[1]
 PRESSES = 50
@@ -53,11 +55,7 @@ class MapWatcher:
                 self.changed.wait(left)
 
 
-def press(keys):
-    subprocess.run(["xdotool", "key", keys], check=True)
-
-
-def run_road(road, home, watcher):
+def run_road(road, home, watcher, keyboard):
     env = dict(os.environ, NO_AT_BRIDGE="1", XDG_CONFIG_HOME=f"{home}/config", XDG_STATE_HOME=f"{home}/state")
     mode = ["--primary", TEXT] if road == "accessibility" else ["--copy", TEXT]
     client = subprocess.Popen([f"{BUILD}/tests/desktop/select_client", "--class", "Bench", *mode],
@@ -71,8 +69,8 @@ def run_road(road, home, watcher):
         for i in range(PRESSES + 1):  # the first press warms up the page
             subprocess.run(["xdotool", "windowactivate", "--sync", client_window], check=True,
                            stderr=subprocess.DEVNULL)
-            started = time.monotonic()
-            press(HOTKEY)
+            # The wall clock of the press, on the monotonic clock the map watcher uses.
+            started = time.monotonic() - (time.time() - keyboard.press(HOTKEY) / 1000)
             mapped = watcher.wait("MapNotify", started)
             if i > 0:
                 timings.append((mapped - started) * 1000)
@@ -104,12 +102,14 @@ def main():
         print("hotkey road: no program built")
         return 1
     watcher = MapWatcher()
+    keyboard = Keyboard()
     print(f"{'road':<14} {'median ms':>10} {'fixed waits ms':>15} {'median - waits':>15}")
     for road in ("accessibility", "copy"):
         with tempfile.TemporaryDirectory() as home:
-            median = run_road(road, home, watcher)
+            median = run_road(road, home, watcher, keyboard)
         print(f"{road:<14} {median:>10.1f} {FIXED_MS[road]:>15} {median - FIXED_MS[road]:>15.1f}")
     watcher.process.kill()
+    keyboard.close()
     return 0
 
 

@@ -3,12 +3,16 @@
 #root), in the real program driven by real hotkey presses while a client window holds PRIMARY: the
 median of 20 presses with the settings the page keeps from its last read, and of 20 with that copy
 dropped (the reveal then waits for its own get_settings). Beside each, the whole road from the key press
-(sent through XTest by xdotool) to the reveal of the new text, less the fixed 20 ms the program waits
-between the event and the show. Then the sizes of the page files, raw and Brotli-compressed. Run inside a
-virtual desktop (popup_reveal_bench.sh does that)."""
+(sent through XTest by this process, stamped as the chord's last key goes down) to the reveal of the new
+text, and to the moment the page is on screen (the reveal, once the window's cover of stale frames has
+lifted too), less the fixed 20 ms the program waits between the event and the show. A third row sends
+the presses with `xdotool key` and stamps them before it starts, as earlier figures were taken: that
+adds xdotool's start-up and its sleeps between the keys of the chord. Then the sizes of the page files,
+raw and Brotli-compressed. Run inside a virtual desktop (popup_reveal_bench.sh does that)."""
 import glob
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -16,6 +20,7 @@ import tempfile
 import time
 
 from webdriver import Driver, program_environment
+from xtest_chord import Keyboard
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 SOURCE = os.path.abspath(os.environ.get("WORDLARK_SOURCE", os.path.join(os.path.dirname(__file__), "..")))
@@ -86,27 +91,45 @@ def wait_until(condition, what, timeout=10):
         time.sleep(0.02)
 
 
-def one_press(driver, client, drop_cache):
+# The window's cover lifting, as the shell's debug messages tell it (the clock of the day, in ms).
+COVER_LIFTED = re.compile(r"wordlark-DEBUG: (\d\d):(\d\d):(\d\d)\.(\d\d\d): fresh frame: Wordlark$", re.M)
+
+
+def cover_lifts(log, day_of):
+    t = time.localtime(day_of / 1000)
+    midnight = time.mktime((t.tm_year, t.tm_mon, t.tm_mday, 0, 0, 0, 0, 0, -1)) * 1000
+    return sorted(midnight + ((int(h) * 60 + int(m)) * 60 + int(s)) * 1000 + int(ms)
+                  for h, m, s, ms in COVER_LIFTED.findall(log))
+
+
+def one_press(driver, client, drop_cache, keyboard):
     if drop_cache:
         if driver.execute_script(DROP_CACHE) != 1:
             raise RuntimeError("the popup's settings copy was not found")
     before = driver.execute_script("return window.__bench.reveals.length")
+    lifted_before = len(COVER_LIFTED.findall(driver.driver_log()))
     xdotool("windowactivate", "--sync", client)
-    pressed = time.time() * 1000
-    xdotool("key", HOTKEY)
+    if keyboard:
+        pressed = keyboard.press(HOTKEY)
+    else:
+        pressed = time.time() * 1000
+        xdotool("key", HOTKEY)
     driver.wait_for("return window.__bench.reveals.length > arguments[0]", before, timeout=10)
     shown = driver.execute_script(
         "const b = window.__bench; return [b.shows.at(-1), b.reveals.at(-1), b.revealed_at.at(-1)]")
+    # The page is on screen before the popup hides (a hide would leave the cover on for the next showing).
+    wait_until(lambda: len(COVER_LIFTED.findall(driver.driver_log())) > lifted_before, "the cover lifts")
     # Taking the focus back hides the popup, ready for the next press.
     xdotool("windowactivate", "--sync", client)
     wait_until(lambda: not floating_visible(), "the popup hides")
     time.sleep(0.1)
-    return shown[1] - shown[0], shown[2] - pressed - FIXED_WAIT_MS
+    return pressed, shown[1] - shown[0], shown[2]
 
 
 def reveal_times():
     env, home = program_environment()
     env["NO_AT_BRIDGE"] = "1"
+    env["G_MESSAGES_DEBUG"] = "wordlark"
     client_process = subprocess.Popen(
         [os.path.join(BUILD, "tests", "desktop", "select_client"), "--class", "Bench", "--primary", TEXT],
         stdout=subprocess.PIPE, text=True, env=env)
@@ -129,9 +152,25 @@ def reveal_times():
                 raise RuntimeError("the hotkey never revealed the popup")
             xdotool("windowactivate", "--sync", client)
             wait_until(lambda: not floating_visible(), "the popup hides")
+            keyboard = Keyboard()
+            presses = {}
+            try:
+                for name, drop, keys in (("cached settings", False, keyboard),
+                                         ("no cached settings", True, keyboard),
+                                         ("cached, xdotool key", False, None)):
+                    presses[name] = [one_press(driver, client, drop, keys) for _ in range(PRESSES)]
+            finally:
+                keyboard.close()
+            lifts = cover_lifts(driver.driver_log(), presses["cached settings"][0][0])
+            if not lifts:
+                raise RuntimeError("the shell's debug messages tell no lifted cover")
             results = {}
-            for name, drop in (("cached settings", False), ("no cached settings", True)):
-                results[name] = [one_press(driver, client, drop) for _ in range(PRESSES)]
+            for name, rows in presses.items():
+                results[name] = []
+                for pressed, event_to_reveal, revealed in rows:
+                    lifted = next((t for t in lifts if t >= pressed), float("inf"))
+                    results[name].append((event_to_reveal, revealed - pressed - FIXED_WAIT_MS,
+                                          max(revealed, lifted) - pressed - FIXED_WAIT_MS))
             return results
     finally:
         client_process.kill()
@@ -155,11 +194,11 @@ def page_sizes():
 def main():
     times = reveal_times()
     print(f"medians of {PRESSES} hotkey presses each, ms")
-    print(f"{'':<20} {'event -> reveal':>16} {'key -> reveal - ' + str(FIXED_WAIT_MS) + ' ms':>22}")
+    less = f" - {FIXED_WAIT_MS} ms"
+    print(f"{'':<20} {'event -> reveal':>16} {'key -> reveal' + less:>22} {'key -> on screen' + less:>25}")
     for name, values in times.items():
-        event = statistics.median(v[0] for v in values)
-        road = statistics.median(v[1] for v in values)
-        print(f"{name:<20} {event:>16.1f} {road:>22.1f}")
+        event, road, screen = (statistics.median(v[i] for v in values) for i in range(3))
+        print(f"{name:<20} {event:>16.1f} {road:>22.1f} {screen:>25.1f}")
     print()
     print(f"{'page file':<28} {'raw bytes':>10} {'brotli bytes':>13}")
     total = [0, 0]

@@ -1,3 +1,6 @@
+// Debug messages of the shell show with G_MESSAGES_DEBUG=wordlark (the reveal benchmark reads this one).
+#define G_LOG_DOMAIN "wordlark"
+
 #include "shell/gtk/fresh_frames.h"
 
 #include "shell/gtk/compat.h"
@@ -8,9 +11,10 @@ namespace wordlark::gtk {
 namespace {
 
 constexpr guint kBoundMs = 1000;
-// The first frames after a map may still be put together from what the page held before; by the third
-// the page's current state is on screen.
-constexpr int kFramesToFresh = 3;
+// The page answers in the callback of its second frame since the map. The update of its first frame, drawn
+// after the map and so from its current state, went out to us before that answer; one frame sooner the
+// answer would overtake that update.
+constexpr int kFramesToFresh = 2;
 
 struct Cover {
     WebKitWebView* view = nullptr;
@@ -29,6 +33,8 @@ struct Cover {
         stop_waiting();
         stale = false;
         gtk_widget_queue_draw(GTK_WIDGET(view));
+        g_debug("fresh frame: %s",
+                gtk_window_get_title(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view)))));
     }
 };
 
