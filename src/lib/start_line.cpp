@@ -2,43 +2,27 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
-#include <map>
+#include <utility>
+
+#include "shell/accelerator.h"
 
 namespace wordlark {
 
 std::string hotkey_as_typed(const std::string& accelerator) {
-    static const std::map<std::string, std::string> names = {
-        {"cmdorctrl", "Ctrl"}, {"commandorcontrol", "Ctrl"},
-        {"cmd", "Ctrl"},       {"command", "Ctrl"},
-        {"ctrl", "Ctrl"},      {"control", "Ctrl"},
-        {"alt", "Alt"},        {"option", "Alt"},
-        {"altgr", "AltGr"},    {"shift", "Shift"},
-        {"super", "Super"},    {"meta", "Super"},
-        {"space", "Space"},    {"plus", "Plus"},
-        {"esc", "Esc"},        {"escape", "Esc"},
-        {"enter", "Enter"},    {"return", "Enter"},
-        {"tab", "Tab"},
+    // Named as the grab reads it, so the line never names another key than the one that was grabbed.
+    auto parsed = parse_accelerator(accelerator);
+    if (!parsed)
+        return accelerator;
+    static const std::pair<unsigned, const char*> modifiers[] = {
+        {kModControl, "Ctrl"}, {kModAlt, "Alt"},     {kModAltGr, "AltGr"},
+        {kModShift, "Shift"},  {kModSuper, "Super"},
     };
     std::string typed;
-    std::size_t start = 0;
-    while (start <= accelerator.size()) {
-        std::size_t end = accelerator.find('+', start);
-        if (end == std::string::npos)
-            end = accelerator.size();
-        std::string part = accelerator.substr(start, end - start);
-        std::string lower;
-        for (unsigned char c : part)
-            lower += char(std::tolower(c));
-        if (auto known = names.find(lower); known != names.end())
-            part = known->second;
-        else if (part.size() == 1)
-            part = char(std::toupper(static_cast<unsigned char>(part[0])));
-        typed += (typed.empty() ? "" : "+") + part;
-        start = end + 1;
-    }
-    return typed;
+    for (const auto& [bit, name] : modifiers)
+        if (parsed->modifiers & bit)
+            typed += std::string(name) + "+";
+    return typed + parsed->key;
 }
 
 std::string start_line(const std::string& hotkey, bool registered) {

@@ -4,8 +4,8 @@
 
 namespace wordlark {
 
-// An accelerator text as the user would type it on this keyboard: "CmdOrCtrl+Shift+Space" is
-// "Ctrl+Shift+Space", "Alt+k" is "Alt+K".
+// An accelerator text as the user would press it: "CmdOrCtrl+Shift+Space" is "Ctrl+Shift+Space", "Alt+k"
+// is "Alt+K", "Cmd+K" is "Super+K"; a text that does not parse is given back as it is.
 std::string hotkey_as_typed(const std::string& accelerator);
 
 // The one line that tells someone who started the program from a terminal that it runs and how to reach it.

@@ -209,9 +209,11 @@ TEST(StartLine, NamesTheHotkeyAsTyped) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"CmdOrCtrl+Shift+Space", "Ctrl+Shift+Space"},
         {"CommandOrControl+Alt+k", "Ctrl+Alt+K"},
-        {"Option+Cmd+F5", "Alt+Ctrl+F5"},
-        {"super+plus", "Super+Plus"},
-        {"Ctrl+Shift+;", "Ctrl+Shift+;"},
+        {"Option+Cmd+F5", "Alt+Super+F5"},
+        {"Shift+Control+a", "Ctrl+Shift+A"},
+        {"super+plus", "Super+Equal"},
+        {"Ctrl+Shift+;", "Ctrl+Shift+Semicolon"},
+        {"Ctrl+Nope", "Ctrl+Nope"},
         {"", ""},
     };
     for (const auto& [accelerator, typed] : cases)
