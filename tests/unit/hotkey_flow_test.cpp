@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/settings/store_access.h"
+#include "commands/stores/store_access.h"
 #include "commands/text/applescript.h"
 #include "commands/text/hotkey_flow.h"
 #include "support/selection_desk.h"
