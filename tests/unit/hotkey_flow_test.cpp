@@ -171,7 +171,7 @@ TEST(HotkeyFlow, TheTrayItemRunsTheFlowWhileTheWindowIsVisible) {
     Desk desk;
     desk.programs.answer("frontmost", "Notes");
     desk.programs.answer("ax", "tray words");
-    desk.app.windows->show_window("floating");
+    ASSERT_TRUE(desk.app.windows->show_window("floating").ok());
     process_text_task(desk.app.handle());
     EXPECT_EQ(desk.shown(), std::vector<nlohmann::json>{"tray words"});
 }
