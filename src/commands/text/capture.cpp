@@ -10,7 +10,7 @@
 #include "commands/text/saved_clipboard.h"
 #include "commands/text/utf8_text.h"
 #include "shell/clock.h"
-#include "terminal_emulators.h"
+#include "session/terminal_emulators.h"
 
 namespace wordlark {
 

@@ -7,7 +7,7 @@
 #include "commands/log/debug_log.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
-#include "terminal_emulators.h"
+#include "session/terminal_emulators.h"
 
 namespace wordlark {
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "session/session.h"
 #include "shell/access_check.h"
 #include "shell/gtk/facilities.h"
 #include "shell/gtk/gtk_main_thread.h"
@@ -118,6 +119,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
         return make_error("cannot open the display");
 
     auto main = gtk::make_gtk_main_thread();
+    std::shared_ptr<DesktopSession> session = find_desktop_session(main);
     auto app_context = std::make_shared<const AppContext>(std::move(context));
     const std::string identifier = app_context->identifier;
     auto facilities = std::make_shared<Facilities>();
@@ -149,7 +151,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
             facilities->opener = make_gio_opener();
             break;
         case Facility::GlobalShortcut:
-            facilities->shortcuts = make_x11_shortcuts(main);
+            facilities->shortcuts = session->shortcuts();
             break;
         case Facility::SingleInstance: {
             auto handler = impl.on_second_instance;
@@ -174,13 +176,14 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     if (missing)
         return make_error(std::string("the ") + missing + " facility was not registered");
 
-    facilities->accessibility = make_xtest_accessibility();
+    facilities->accessibility = session->accessibility();
     facilities->tray = make_status_notifier_tray(main, identifier);
 
     auto access = AccessCheck::from_capability(app_context->capability);
     if (!access)
         return make_error("the window permissions are unusable: " + access.error().message);
-    auto windows = std::make_shared<gtk::PageWindows>(main, app_context, impl.options.automation);
+    auto windows = std::make_shared<gtk::PageWindows>(main, app_context, session->window_rules(),
+                                                    impl.options.automation);
     facilities->windows = windows;
     facilities->events = windows;
 

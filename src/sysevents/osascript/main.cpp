@@ -8,10 +8,10 @@
 #include <X11/keysym.h>
 
 #include "applescript_text.h"
-#include "desktop.h"
+#include "session/x11/desktop.h"
 
 using namespace std::chrono_literals;
-using sysevents::Desktop;
+using wordlark::x11::Desktop;
 
 namespace {
 
@@ -39,7 +39,7 @@ int frontmost_name(Desktop& desktop) {
 bool is_frontmost(Desktop& desktop, const std::string& name) {
     auto active = desktop.active_window();
     auto wm_class = active ? desktop.wm_class_upwards(*active) : std::nullopt;
-    return wm_class && sysevents::names_application(*wm_class, name);
+    return wm_class && wordlark::x11::names_application(*wm_class, name);
 }
 
 // Whether the named application owns the PRIMARY selection: the owner window, or a window above it,
@@ -50,14 +50,14 @@ bool holds_selection(Desktop& desktop, const std::string& name) {
     if (owner == None)
         return false;
     if (auto wm_class = desktop.wm_class_upwards(owner))
-        if (sysevents::names_application(*wm_class, name))
+        if (wordlark::x11::names_application(*wm_class, name))
             return true;
     auto owner_pid = desktop.pid_upwards(owner);
     if (!owner_pid)
         return false;
     for (Window window : desktop.stacking()) {
         auto wm_class = desktop.wm_class(window);
-        if (wm_class && sysevents::names_application(*wm_class, name) &&
+        if (wm_class && wordlark::x11::names_application(*wm_class, name) &&
             desktop.pid_upwards(window) == owner_pid)
             return true;
     }
@@ -83,7 +83,7 @@ int cannot_type(const std::string& key) {
 // A terminal reads Control+C, and Control+Shift+C where it has no copy binding, as an interrupt for the
 // program running in it. So nothing but the paste goes there, and the paste is Shift+Insert, which every
 // X terminal takes as pasting the selection.
-int terminal_keystroke(Desktop& desktop, const sysevents::WmClass& terminal, const std::string& key) {
+int terminal_keystroke(Desktop& desktop, const wordlark::x11::WmClass& terminal, const std::string& key) {
     if (key != "v")
         return fail("execution error: System Events here types no Cmd+" + key + " into the terminal \"" +
                     terminal.class_name + "\": it could interrupt the program running there. (-10004)");
@@ -93,7 +93,7 @@ int terminal_keystroke(Desktop& desktop, const sysevents::WmClass& terminal, con
 }
 
 int keystroke(Desktop& desktop, const std::string& name, const std::string& key) {
-    std::optional<sysevents::WmClass> target;
+    std::optional<wordlark::x11::WmClass> target;
     if (!name.empty()) {
         auto window = desktop.find_application_window(name);
         if (!window)
@@ -105,7 +105,7 @@ int keystroke(Desktop& desktop, const std::string& name, const std::string& key)
     } else if (auto active = desktop.active_window()) {
         target = desktop.wm_class_upwards(*active);
     }
-    if (target && sysevents::is_terminal(*target))
+    if (target && wordlark::x11::is_terminal(*target))
         return terminal_keystroke(desktop, *target, key);
     if (!desktop.press_key(key, true, false))
         return cannot_type(key);

@@ -19,6 +19,7 @@
 #include "commands/text/keystrokes.h"
 #include "commands/text/utf8_text.h"
 #include "shell/gtk/facilities.h"
+#include "session/x11/x11_session.h"
 #include "shell/gtk/gtk_main_thread.h"
 #include "support/fakes.h"
 #include "support/test_app.h"

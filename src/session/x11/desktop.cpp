@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "session/x11/desktop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +11,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include "terminal_emulators.h"
+#include "session/terminal_emulators.h"
 
-namespace sysevents {
+namespace wordlark::x11 {
 
 namespace {
 
@@ -71,8 +71,8 @@ bool names_application(const WmClass& wm_class, std::string_view name) {
 }
 
 bool is_terminal(const WmClass& wm_class) {
-    return wordlark::is_terminal_emulator(wm_class.class_name) ||
-           wordlark::is_terminal_emulator(wm_class.instance);
+    return is_terminal_emulator(wm_class.class_name) ||
+           is_terminal_emulator(wm_class.instance);
 }
 
 std::optional<Desktop> Desktop::open() {
@@ -336,4 +336,4 @@ bool Desktop::press_keysym(KeySym keysym, bool control, bool shift) {
     return true;
 }
 
-} // namespace sysevents
+} // namespace wordlark::x11

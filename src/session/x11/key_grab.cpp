@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "shell/accelerator.h"
-#include "shell/gtk/facilities.h"
+#include "session/x11/x11_session.h"
 
 namespace wordlark {
 

@@ -1,4 +1,4 @@
-#include "terminal_emulators.h"
+#include "session/terminal_emulators.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 
 #include <X11/Xlib.h>
 
-namespace sysevents {
+namespace wordlark::x11 {
 
 struct WmClass {
     std::string instance;
@@ -70,4 +70,4 @@ class Desktop {
     Window m_root = None;
 };
 
-} // namespace sysevents
+} // namespace wordlark::x11
