@@ -28,8 +28,8 @@ Result<void> setup_app(const AppHandle& app) {
         .icon = tray_icon_image(app.context().default_window_icon),
         .icon_is_template = false,
         .menu = tray_menu_items(),
-        .on_menu_event = [app](const std::string& id) { on_tray_menu_event(app, id); },
-        .on_icon_event = [app](const TrayIconEvent& event) { on_tray_icon_event(app, event); },
+        .on_menu_event = weak_callback(app, on_tray_menu_event),
+        .on_icon_event = weak_callback(app, on_tray_icon_event),
         .on_quit = nullptr, // the tray ends the event loop itself
     };
     if (auto created = app.tray().create_tray(set_tray_tooltip(std::move(tray))); !created)

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "session/session.h"
@@ -51,6 +53,7 @@ class GtkAppShell : public AppShell {
             },
             this, nullptr);
         gtk_main();
+        finish_tasks();
         m_facilities->store->save_all();
         return 0;
     }
@@ -58,6 +61,20 @@ class GtkAppShell : public AppShell {
     FacilitiesPtr facilities() override { return m_facilities; }
 
   private:
+    // The tasks under way end before anything they use goes; until then the main thread still serves
+    // the calls they make there.
+    void finish_tasks() {
+        std::atomic<bool> finished{false};
+        std::thread waiter([this, &finished] {
+            m_facilities->runtime->wait_idle();
+            finished = true;
+            g_main_context_wakeup(nullptr);
+        });
+        while (!finished)
+            g_main_context_iteration(nullptr, TRUE);
+        waiter.join();
+    }
+
     FacilitiesPtr m_facilities;
     SetupRoutine m_setup;
 };
@@ -129,7 +146,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     facilities->deployment = impl.options.deployment;
 
     // Filled in once every facility exists; a second launch cannot be reported before the loop runs.
-    auto ready = std::make_shared<FacilitiesPtr>();
+    auto ready = std::make_shared<std::weak_ptr<Facilities>>();
     for (Facility facility : impl.registered) {
         switch (facility) {
         case Facility::ProcessShell:
@@ -157,8 +174,8 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
             auto handler = impl.on_second_instance;
             bool first = claim_single_instance(
                 identifier, [ready, handler](const std::vector<std::string>& args, const std::string& cwd) {
-                    if (*ready && handler)
-                        handler(*ready, args, cwd);
+                    if (auto facilities = ready->lock(); facilities && handler)
+                        handler(facilities, args, cwd);
                 });
             if (!first)
                 std::exit(0); // the running instance has been told of this launch
@@ -188,8 +205,10 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     facilities->events = windows;
 
     *ready = facilities;
-    auto invoke = [facilities, invoke = impl.invoke](IpcCall call) {
-        return invoke && invoke(facilities, std::move(call));
+    // The windows keep this; it must not keep the facilities, which keep the windows.
+    auto invoke = [weak = std::weak_ptr<Facilities>(facilities), invoke = impl.invoke](IpcCall call) {
+        auto facilities = weak.lock();
+        return facilities && invoke && invoke(facilities, std::move(call));
     };
     windows->set_router(std::make_shared<const PageMessages>(
         std::move(*access),
