@@ -9,8 +9,8 @@
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
 #include "commands/text/utf8_text.h"
-#include "shell/clock.h"
 #include "session/terminal_emulators.h"
+#include "shell/clock.h"
 
 namespace wordlark {
 

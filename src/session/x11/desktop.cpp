@@ -71,8 +71,7 @@ bool names_application(const WmClass& wm_class, std::string_view name) {
 }
 
 bool is_terminal(const WmClass& wm_class) {
-    return is_terminal_emulator(wm_class.class_name) ||
-           is_terminal_emulator(wm_class.instance);
+    return is_terminal_emulator(wm_class.class_name) || is_terminal_emulator(wm_class.instance);
 }
 
 std::optional<Desktop> Desktop::open() {

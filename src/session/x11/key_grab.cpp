@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/accelerator.h"
 #include "session/x11/x11_session.h"
+#include "shell/accelerator.h"
 
 namespace wordlark {
 

@@ -34,8 +34,8 @@ void X11WindowRules::prepare(GtkWindow* window, const WindowOptions& options) {
 // the user's last input; the server's time now is one they accept.
 void X11WindowRules::present(GtkWindow* window) {
     GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
-    guint32 time = gdk_window && GDK_IS_X11_WINDOW(gdk_window) ? gdk_x11_get_server_time(gdk_window)
-                                                                : GDK_CURRENT_TIME;
+    guint32 time =
+        gdk_window && GDK_IS_X11_WINDOW(gdk_window) ? gdk_x11_get_server_time(gdk_window) : GDK_CURRENT_TIME;
     gtk_window_present_with_time(window, time);
 }
 

@@ -3,10 +3,10 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -200,7 +200,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     if (!access)
         return make_error("the window permissions are unusable: " + access.error().message);
     auto windows = std::make_shared<gtk::PageWindows>(main, app_context, session->window_rules(),
-                                                    impl.options.automation);
+                                                      impl.options.automation);
     facilities->windows = windows;
     facilities->events = windows;
 

@@ -10,7 +10,6 @@
 
 namespace wordlark::gtk {
 
-
 namespace {
 
 using PageWindow = PageWindows::PageWindow;

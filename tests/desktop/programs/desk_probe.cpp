@@ -15,8 +15,8 @@
 
 #include "app/tray.h"
 #include "configuration/context.h"
-#include "shell/gtk/facilities.h"
 #include "session/x11/x11_session.h"
+#include "shell/gtk/facilities.h"
 #include "shell/gtk/gtk_main_thread.h"
 
 using namespace wordlark;
