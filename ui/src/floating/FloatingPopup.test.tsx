@@ -9,6 +9,7 @@ import {
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FakeShell, installFakeShell } from "../test/fakeShell";
+import { resultText, typeResult } from "../test/resultBox";
 import { defaultSettings } from "../test/settings";
 import type { AppSettings } from "../types";
 import { builtInActions } from "./builtInActions";
@@ -251,11 +252,15 @@ describe("show-floating", () => {
       window.matchMedia = ((q: string) => ({
         matches: dark && q.includes("dark"),
       })) as never;
-      await showText("x", defaultSettings({ theme }));
-      expect(document.querySelector("[data-theme]")).toHaveAttribute(
-        "data-theme",
-        expected,
-      );
+      try {
+        await showText("x", defaultSettings({ theme }));
+        expect(document.querySelector("[data-theme]")).toHaveAttribute(
+          "data-theme",
+          expected,
+        );
+      } finally {
+        delete (window as Partial<Window>).matchMedia;
+      }
     },
   );
 
@@ -419,9 +424,7 @@ describe("AI actions", () => {
         provider: "anthropic",
       },
     });
-    expect(
-      screen.getByPlaceholderText("AI result will appear here..."),
-    ).toHaveValue("Better text.");
+    expect(resultText()).toBe("Better text.");
     await waitFor(() =>
       expect(shell.callsOf("add_history_item")[0].args).toEqual({
         item: {
@@ -580,9 +583,7 @@ describe("AI actions", () => {
       expect(shell.callsOf("add_history_item")).toHaveLength(1),
     );
     expect(view()).toBe("result");
-    expect(
-      screen.getByPlaceholderText("AI result will appear here..."),
-    ).toHaveValue("kept");
+    expect(resultText()).toBe("kept");
   });
 
   it("Escape while loading hides the window; the action still finishes", async () => {
@@ -645,11 +646,10 @@ describe("AI actions", () => {
     await showText("in", defaultSettings(overrides as Partial<AppSettings>));
     fireEvent.click(card("Rewrite"));
     await waitFor(() => expect(view()).toBe("result"));
-    const box = screen.getByPlaceholderText("AI result will appear here...");
     const shown =
       expected === "paste_html" ? "Docs (https://example.com/guide)" : linked;
-    expect(box).toHaveValue(shown);
-    fireEvent.change(box, { target: { value: "edited" } });
+    expect(resultText()).toBe(shown);
+    typeResult("edited");
     expect(screen.getByText("✏️ Edited")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "↳ Paste" }));
     const paste = shell.calls.filter((c) => c.command.startsWith("paste_"));
@@ -825,9 +825,7 @@ describe("history", () => {
     fireEvent.click(screen.getByTitle("View history"));
     fireEvent.click(await screen.findByTestId("history-item"));
     expect(view()).toBe("result");
-    expect(
-      screen.getByPlaceholderText("AI result will appear here..."),
-    ).toHaveValue("old output");
+    expect(resultText()).toBe("old output");
     fireEvent.click(screen.getByRole("button", { name: "↳ Paste" }));
     expect(shell.callsOf("paste_formatted_text")[0].args).toEqual({
       text: "old output",
