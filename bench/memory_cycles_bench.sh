@@ -6,4 +6,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 export WORDLARK_BUILD=$build PYTHONPATH=$here/../tests/desktop
-exec "$here/../tests/desktop/with_desktop.sh" python3 "$here/memory_cycles.py"
+exec "$here/../tests/desktop/with_desktop.sh" /usr/bin/python3 "$here/memory_cycles.py"

@@ -163,10 +163,7 @@ describe("the built page", () => {
 
   it("keeps the floating page invisible until revealed, with a transparent background", async () => {
     const page = await openPopup();
-    assert.equal(
-      await page.evaluate(() => document.getAnimations().length),
-      0,
-    );
+    assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
     assert.equal(await style(page, "#root", "opacity"), "0");
     assert.equal(
       await style(page, "html", "backgroundColor"),
