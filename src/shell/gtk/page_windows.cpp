@@ -32,6 +32,7 @@ struct PageWindows::PageWindow {
     std::map<long long, std::string> listeners; // listener id → event name, of the page now loaded
     std::set<std::string> subscribed;           // every event name the page now loaded has listened to
     EventBacklog backlog;                       // events sent before the page listened to their name
+    guint backlog_expiry = 0;                   // lets go of the backlog's stale events, while it holds any
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
 };
@@ -53,6 +54,25 @@ GdkMonitor* monitor_of(PageWindow& page) {
 GdkDevice* pointer_device() {
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     return seat ? gdk_seat_get_pointer(seat) : nullptr;
+}
+
+// A page that never listens would otherwise keep its last events, whatever their size, until the next one.
+void hold_back(PageWindow& page, const std::string& name, const std::string& script,
+               EventBacklog::Clock::time_point now) {
+    page.backlog.hold(name, script, now);
+    if (page.backlog_expiry)
+        return;
+    page.backlog_expiry = g_timeout_add_seconds(
+        guint(EventBacklog::kKeep.count()) + 1,
+        [](gpointer data) -> gboolean {
+            auto* page = static_cast<PageWindow*>(data);
+            page->backlog.drop_stale(EventBacklog::Clock::now());
+            if (page->backlog.size() > 0)
+                return G_SOURCE_CONTINUE;
+            page->backlog_expiry = 0;
+            return G_SOURCE_REMOVE;
+        },
+        &page);
 }
 
 void notify(PageWindow& page, WindowEvent event) {
@@ -297,6 +317,8 @@ gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 void PageWindows::on_destroy(GtkWidget*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
     auto* self = page->owner;
+    if (page->backlog_expiry)
+        g_source_remove(page->backlog_expiry);
     g_signal_handlers_disconnect_by_data(page->window, page);
     g_signal_handlers_disconnect_by_data(page->view, page);
     auto watcher = std::move(page->watcher);
@@ -441,7 +463,7 @@ Result<void> PageWindows::emit_event(const std::string& name, const nlohmann::js
             if (listens)
                 evaluate_script(page->view, script);
             else if (!page->subscribed.contains(name))
-                page->backlog.hold(name, script, now); // a page that unsubscribed wants no more
+                hold_back(*page, name, script, now); // a page that unsubscribed wants no more
         }
         return {};
     });
