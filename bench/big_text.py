@@ -12,6 +12,7 @@ import sys
 import threading
 import time
 
+from process_memory import tree_kib
 from popup_window import BINARY, press_hotkey_until_revealed, start_client
 from webdriver import Driver, WebDriverError, program_environment
 
@@ -76,27 +77,6 @@ def program_pid():
     raise RuntimeError("the program is not running")
 
 
-def pss_kib(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    children.setdefault(int(f.read().rsplit(")", 1)[1].split()[1]), []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    total, todo = 0, [pid]
-    while todo:
-        p = todo.pop()
-        todo.extend(children.get(p, []))
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                total += sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
-        except OSError:
-            pass
-    return total
-
-
 def page_value(driver, script):
     """The script's first truthy answer; a frozen page may keep a single call waiting for long."""
     deadline = time.monotonic() + WAIT_S
@@ -128,7 +108,7 @@ def one_size(size):
             driver.wait_for("return document.readyState === 'complete'")
             pid = program_pid()
             time.sleep(3)
-            idle = pss_kib(pid)
+            idle = tree_kib(pid, ("Pss",))
             # The selection: PRIMARY taken by xclip, while the client window stays in front.
             selection = os.path.join(home, "selection.txt")
             with open(selection, "w") as f:
@@ -145,7 +125,7 @@ def one_size(size):
             time.sleep(1)
             longest = page_value(driver, "return window.__big.longest")
             time.sleep(2)
-            grown = pss_kib(pid) - idle
+            grown = tree_kib(pid, ("Pss",)) - idle
             return (drawn - server.replied) / 1000, longest, grown / 1024, size / 1e6
     finally:
         if xclip is not None:

@@ -13,6 +13,7 @@ from gi.repository import Gio
 
 from desk_support import BUILD, PROBE, Program, Watcher, pump, visible_windows, wait_until, xdotool
 from map_watcher import MapWatcher
+from process_memory import tree_kib
 from xtest_chord import Keyboard
 
 POPUP_CYCLES = 500
@@ -24,34 +25,8 @@ SETTINGS_TITLE = "Wordlark Settings"
 GOALS_KB = {"popup": 4, "settings": 40}
 
 
-def tree(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    children.setdefault(int(f.read().rsplit(")", 1)[1].split()[1]), []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    found, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        found.append(p)
-        todo.extend(children.get(p, []))
-    return found
-
-
 def own_kib(pid):
-    total = 0
-    for p in tree(pid):
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith(("Pss_Anon:", "Pss_Shmem:")):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
+    return tree_kib(pid, ("Pss_Anon", "Pss_Shmem"))
 
 
 def rested(pid):
