@@ -77,7 +77,8 @@ class NeedleSearch {
     std::vector<std::string_view> m_needles;
     std::size_t m_longest = 0;
     std::size_t m_key_size = 0; // 0 when there is no needle to find
-    std::uint64_t m_top_power = 1; // kBase to the power key_size, which a byte leaving the key is weighed with
+    std::uint64_t m_top_power =
+        1; // kBase to the power key_size, which a byte leaving the key is weighed with
     std::vector<std::uint64_t> m_bits;
     unsigned m_bit_shift = 63;
     std::vector<Group> m_groups; // open addressing, a power of two in size
