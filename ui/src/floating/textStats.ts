@@ -11,7 +11,7 @@ export function hasLinks(text: string): boolean {
 }
 
 // The characters \s matches.
-function isSpace(c: number): boolean {
+export function isSpace(c: number): boolean {
   return (
     (c >= 0x09 && c <= 0x0d) ||
     c === 0x20 ||
