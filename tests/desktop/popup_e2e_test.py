@@ -28,7 +28,7 @@ def primary_selection():
 # The text in the result view's edit field, once the view is there.
 RESULT_TEXT = """
 const field = document.querySelector('[placeholder="AI result will appear here..."]');
-return field ? field.innerText : null;
+return field ? [...field.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n') : null;
 """
 
 
