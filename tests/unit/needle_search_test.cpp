@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "commands/utils/needle_search.h"
+#include "links/needle_search.h"
 
 using namespace wordlark;
 
