@@ -179,7 +179,7 @@ def reveal_times():
 
 
 def page_sizes():
-    dist = os.path.join(SOURCE, "dist")
+    dist = os.path.join(BUILD, "page")
     files = [os.path.join(dist, "index.html")] + sorted(glob.glob(os.path.join(dist, "assets", "*")))
     rows = []
     for path in files:

@@ -12,7 +12,7 @@ if [ -z "${WORDLARK_BENCH_DESKTOP:-}" ]; then
     cmake --build "$build" --target bare_webview >/dev/null
     WORDLARK_BENCH_DESKTOP=1 exec "$here/../tests/desktop/with_desktop.sh" "$0" "$build" "$runs"
 fi
-exec python3 - "$build" "$runs" "$here/../dist" "$here" <<'PY'
+exec python3 - "$build" "$runs" "$build/page" "$here" <<'PY'
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 build, runs, dist = sys.argv[1], int(sys.argv[2]), sys.argv[3]
