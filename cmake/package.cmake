@@ -22,9 +22,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS wordlark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ${WORDLARK_STANDINS} RUNTIME DESTINATION ${WORDLARK_INSTALL_LIBEXEC})
 
-# The long description's paragraphs, as the AppStream description wants them.
 file(READ ${packaging}/description.txt description)
 string(STRIP "${description}" description)
+# CPack puts the summary before it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${description}")
+# The long description's paragraphs, as the AppStream description wants them.
 string(REGEX REPLACE "([^\n])\n([^\n])" "\\1 \\2" description "${description}")
 string(REGEX REPLACE "\n+" "</p>\n    <p>" WORDLARK_DESCRIPTION_XML "<p>${description}</p>")
 configure_file(${packaging}/entry.desktop.in ${generated}/${WORDLARK_IDENTIFIER}.desktop @ONLY)
@@ -56,10 +58,10 @@ install(FILES ${packaging}/copyright ${generated}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${WORDLARK_PACKAGE_NAME})
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME ${WORDLARK_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${WORDLARK_SUMMARY}")
-set(CPACK_PACKAGE_DESCRIPTION_FILE ${packaging}/description.txt)
 set(CPACK_PACKAGE_HOMEPAGE_URL "${WORDLARK_HOMEPAGE}")
 set(CPACK_PACKAGE_CONTACT "${WORDLARK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -64,6 +64,7 @@ def main():
         subprocess.run(["dpkg-deb", "-x", PACKAGE, root], check=True, timeout=60)
         # The installed program finds its stand-ins beside itself; nothing else may offer them.
         path = os.pathsep.join([os.path.join(root, "usr", "bin"), *outside_build(os.environ["PATH"])])
+        os.environ["PATH"] = path  # GIO looks for the menu entry's program on it
         for name in ("WORDLARK_BUILD", "WORDLARK_SOURCE"):
             env.pop(name, None)
         env.update(PATH=path, NO_AT_BRIDGE="1", WORDLARK_DEFAULT_OPENAI_KEY="test-key",

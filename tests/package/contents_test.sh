@@ -66,8 +66,8 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "deskto
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 
 # Warnings lintian may give, each for its reason (README, "Install"); any error or other warning fails.
-allowed_warnings="binary-without-manpage"
-lintian --no-tag-display-limit "$package" >"$work/lintian.txt" 2>&1
+allowed_warnings="no-manual-page"
+lintian --tag-display-limit 0 "$package" >"$work/lintian.txt" 2>&1
 cat "$work/lintian.txt"
 unexpected=$(grep -E '^[EW]: ' "$work/lintian.txt" | awk '{print $1, $3}' |
     grep -v -x -F -f <(tr ' ' '\n' <<<"$allowed_warnings" | sed 's/^/W: /') || true)
