@@ -62,7 +62,7 @@ for program in usr/bin/wordlark usr/libexec/wordlark/open usr/libexec/wordlark/o
     expect "$program has no run path" "$paths" ""
 done
 
-desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+expect "desktop-file-validate's findings" "$(desktop-file-validate "$root/usr/share/applications/$id.desktop" 2>&1)" ""
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 
 # Warnings lintian may give, each for its reason (README, "Install"); any error or other warning fails.
