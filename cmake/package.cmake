@@ -23,6 +23,7 @@ install(TARGETS wordlark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ${WORDLARK_STANDINS} RUNTIME DESTINATION ${WORDLARK_INSTALL_LIBEXEC})
 
 file(READ ${packaging}/description.txt description)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${packaging}/description.txt)
 string(STRIP "${description}" description)
 # CPack puts the summary before it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${description}")
