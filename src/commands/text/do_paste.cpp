@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "application_keys.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
 #include "commands/utils/debug_log.h"
-#include "terminal_emulators.h"
 
 namespace wordlark {
 
@@ -51,7 +51,7 @@ void do_paste(const AppHandle& app, const ClipboardSession&, const std::string& 
     // A terminal pastes on Shift+Insert, from PRIMARY or from the clipboard: both hold the text for
     // the moment of the paste, and PRIMARY gets back what it held.
     std::optional<SavedClipboard> primary;
-    if (is_terminal_emulator(name)) {
+    if (application_keys(name).paste_reads_primary) {
         primary = save_clipboard(app.primary_selection());
         (void)app.primary_selection().clipboard_write_text(plain_text); // dropped: the clipboard has it too
         write_debug_log(app, "do_paste: terminal, text put on PRIMARY too, previous PRIMARY len=" +
