@@ -364,9 +364,8 @@ bool Desktop::press_keys(std::string_view sequence) {
         bool control = false, shift = false, alt = false;
         for (bool more = true; more;) {
             more = false;
-            for (auto [prefix, flag] : {std::pair<std::string_view, bool*>{"ctrl+", &control},
-                                        {"shift+", &shift},
-                                        {"alt+", &alt}})
+            for (auto [prefix, flag] :
+                 {std::pair<std::string_view, bool*>{"ctrl+", &control}, {"shift+", &shift}, {"alt+", &alt}})
                 if (step.starts_with(prefix) && step.size() > prefix.size()) {
                     *flag = more = true;
                     step.remove_prefix(prefix.size());

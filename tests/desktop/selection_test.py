@@ -232,13 +232,13 @@ def test_accessibility_road_reads_primary_and_leaves_the_clipboard_alone(driver,
     assert_equal(pad.keys(), [], "keys sent to the application")
     holder.kill()
 
-    # A name that is neither front-most nor holds the selection gets nothing from it.
+    # Another application gets nothing from the selection, not even while it is front-most.
     other = clients(Client("Other"))
     answer = driver.request({"ax_query": "Wordpad"})
     assert_equal((answer["status"], answer["stdout"]), (0, "selected words\n"), "the selection's holder")
     activate(other)
     answer = driver.request({"ax_query": "Other"})
-    assert_equal((answer["status"], answer["stdout"]), (0, "selected words\n"), "front-most")
+    assert_equal((answer["status"], answer["stdout"]), (0, "\n"), "front-most, another window's selection")
     pad.close()
     answer = driver.request({"ax_query": "Other"})
     assert_equal((answer["status"], answer["stdout"]), (0, "\n"), "no selection")
@@ -349,7 +349,7 @@ def test_terminals_get_no_copy_key_and_paste_with_shift_insert(driver, clients):
             # Nor does a copy keystroke sent to whatever is front-most, which is the terminal.
             answer = driver.request({"keystroke": "", "key": "c"})
             assert answer.get("error", "").startswith(
-                f'execution error: System Events here types no Cmd+c into the terminal "{wm_class}"'), answer
+                f'execution error: System Events here types no Cmd+c into "{wm_class}"'), answer
             assert terminal.program_runs(), "the terminal's program was interrupted by the keystroke"
             empty.kill()
 
