@@ -9,11 +9,9 @@ xterm holds PRIMARY; Emacs and gVim hold their selection on PRIMARY and paste wi
 import os
 import subprocess
 import sys
-import tempfile
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from selection_test import ENV, Driver, Terminal, activate, read_clipboard, wait_until  # noqa: E402
+from selection_test import ENV, Terminal, activate, read_clipboard, run_tests, wait_until  # noqa: E402
 
 LINE = "alpha bravo charlie\n"
 
@@ -71,7 +69,7 @@ def frontmost(driver):
 def featherpad(folder):
     path = os.path.join(folder, "fox.txt")
     with open(path, "w") as f:
-        f.write("teh quick brown fox\n")
+        f.write("teh quick brown fox")
     return Editor("featherpad", ["featherpad", "--standalone", path], path)
 
 
@@ -82,21 +80,27 @@ def test_featherpad_keyboard_selection_while_an_xterm_holds_primary(driver, fold
     name = frontmost(driver)
     assert_equal(name.lower(), "featherpad", "FeatherPad is in front")
     assert_equal(driver.capture(name), "", "nothing selected in FeatherPad: the xterm's word is not shown")
-    pad.keys("ctrl+Home", "shift+End")
+    pad.keys("ctrl+a")  # a selection Qt does not put on PRIMARY
     assert_equal(driver.capture(name), "teh quick brown fox", "the keyboard selection is captured")
     assert_equal(read_clipboard(selection="primary"), b"hello", "the xterm keeps PRIMARY")
     assert_equal(driver.command("paste_text", text="the quick brown fox"), {"success": True}, "paste")
     pad.keys("ctrl+s")
-    assert_equal(pad.saved("teh quick brown fox\n"), "the quick brown fox\n", "the paste replaced the line")
+    assert_equal(pad.saved("teh quick brown fox"), "the quick brown fox", "the paste replaced the selection")
 
 
-def test_emacs_pastes_over_its_region(driver, folder, started):
+def words_file(folder):
+    """A file holding LINE, and an environment whose home holds no init file of the editor's."""
     path = os.path.join(folder, "words.txt")
     with open(path, "w") as f:
         f.write(LINE)
     home = os.path.join(folder, "home")
     os.makedirs(home)
-    emacs = started(Editor("Emacs", ["emacs", "-Q", path], path, env=dict(ENV, HOME=home)))
+    return path, dict(ENV, HOME=home)
+
+
+def test_emacs_pastes_over_its_region(driver, folder, started):
+    path, env = words_file(folder)
+    emacs = started(Editor("Emacs", ["emacs", "-Q", path], path, env=env))
     emacs.keys("ctrl+Home", "ctrl+space", "alt+f")
     name = frontmost(driver)
     assert_equal(name, "Emacs", "Emacs is in front")
@@ -107,12 +111,8 @@ def test_emacs_pastes_over_its_region(driver, folder, started):
 
 
 def test_gvim_pastes_over_its_visual_selection(driver, folder, started):
-    path = os.path.join(folder, "words.txt")
-    with open(path, "w") as f:
-        f.write(LINE)
-    home = os.path.join(folder, "home")
-    os.makedirs(home)
-    vim = started(Editor("Gvim", ["gvim", "-f", path], path, env=dict(ENV, HOME=home)))
+    path, env = words_file(folder)
+    vim = started(Editor("Gvim", ["gvim", "-f", path], path, env=env))
     vim.keys("v", "e")
     name = frontmost(driver)
     assert_equal(name, "Gvim", "gVim is in front")
@@ -124,30 +124,7 @@ def test_gvim_pastes_over_its_visual_selection(driver, folder, started):
 
 
 def main():
-    tests = [(name, fn) for name, fn in globals().items() if name.startswith("test_")]
-    failures = 0
-    for name, test in tests:
-        print(name, flush=True)
-        started = []
-        with tempfile.TemporaryDirectory() as folder:
-            driver = Driver(folder)
-
-            def keep(program):
-                started.append(program)
-                return program
-
-            try:
-                test(driver, folder, keep)
-            except Exception:
-                failures += 1
-                traceback.print_exc()
-                print("  FAILED", flush=True)
-            finally:
-                for program in started:
-                    program.close()
-                driver.close()
-    print(f"{len(tests) - failures} of {len(tests)} passed")
-    return 1 if failures else 0
+    return run_tests([(name, fn) for name, fn in globals().items() if name.startswith("test_")])
 
 
 if __name__ == "__main__":

@@ -417,31 +417,37 @@ def test_a_clipboard_that_turns_into_a_picture_times_out_and_is_restored(driver,
     holder.wait(timeout=5)
 
 
-def main():
-    tests = [(name, fn) for name, fn in globals().items() if name.startswith("test_")]
+def run_tests(tests, run=lambda test, driver, folder, keep: test(driver, folder, keep)):
+    """Runs each test with a fresh driver in a folder of its own and a way to keep the programs it
+    starts, which are closed afterwards; the exit status of the run."""
     failures = 0
     for name, test in tests:
         print(name, flush=True)
         started = []
-        with tempfile.TemporaryDirectory() as home:
-            driver = Driver(home)
+        with tempfile.TemporaryDirectory() as folder:
+            driver = Driver(folder)
 
-            def clients(client):
-                started.append(client)
-                return client
+            def keep(program):
+                started.append(program)
+                return program
 
             try:
-                test(driver, clients)
+                run(test, driver, folder, keep)
             except Exception:
                 failures += 1
                 traceback.print_exc()
                 print("  FAILED", flush=True)
             finally:
-                for client in started:
-                    client.close()
+                for program in started:
+                    program.close()
                 driver.close()
     print(f"{len(tests) - failures} of {len(tests)} passed")
     return 1 if failures else 0
+
+
+def main():
+    tests = [(name, fn) for name, fn in globals().items() if name.startswith("test_")]
+    return run_tests(tests, lambda test, driver, folder, keep: test(driver, keep))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from popup_window import (BINARY, HOTKEY, REVEALED, active_window, geometry, popup_window,  # noqa: E402
+from popup_window import (BINARY, active_window, geometry, popup_window,  # noqa: E402
                           press_hotkey_until_revealed, start_client, wait_until, xdotool)
 from webdriver import CALL, Driver, program_environment  # noqa: E402
 
@@ -71,19 +71,6 @@ def display_with(command, home):
         os.environ["DISPLAY"] = outer
 
 
-def press_hotkey_until_shown(driver):
-    """The hotkey over no window at all; repeated only while the popup stays hidden."""
-    for _ in range(10):
-        xdotool("key", HOTKEY)
-        try:
-            window = wait_until(popup_window, "the popup is mapped", timeout=3)
-            driver.wait_for(REVEALED, timeout=3)
-            return window
-        except TimeoutError:
-            continue
-    raise TimeoutError("the hotkey never showed the popup")
-
-
 def hide(driver):
     driver.execute_async_script(CALL, "hide_floating", {})
     wait_until(lambda: popup_window() is None, "the popup hides")
@@ -91,7 +78,7 @@ def hide(driver):
 
 def rows(wm, driver, env):
     view = "return document.querySelector('[data-view]').getAttribute('data-view')"
-    press_hotkey_until_shown(driver)
+    press_hotkey_until_revealed(driver, None)
     check(f"{wm}: with no window active the popup opens with its text box", driver.execute_script(view), "empty")
     hide(driver)
 
