@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
 from completion_server import CompletionServer  # noqa: E402
 from popup_window import BINARY, popup_window, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
-from webdriver import CALL, Driver, program_environment  # noqa: E402
+from webdriver import CALL, ELEMENT_KEY, Driver, program_environment  # noqa: E402
 
 TEXT_A = "The first text, selected in Writer."
 TEXT_B = "The second text, selected in Notes."
@@ -51,7 +51,7 @@ def main():
             server.held.set()
             check("the provider answers the action on A", server.wait_for_answers(1), True)
 
-            driver.click(driver.wait_for(f"return document.querySelector('{FIX_GRAMMAR}')"))
+            driver.click(driver.wait_for(f"return document.querySelector('{FIX_GRAMMAR}')")[ELEMENT_KEY])
             check("B's action shows B's result, never A's", driver.wait_for(RESULT_TEXT), answer(TEXT_B))
             history = driver.execute_async_script(CALL, "get_history", {})["ok"]
             check("the history holds B's entry alone", [(h["inputText"], h["outputText"]) for h in history],

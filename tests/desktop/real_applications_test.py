@@ -85,7 +85,8 @@ def test_featherpad_keyboard_selection_while_an_xterm_holds_primary(driver, fold
     assert_equal(read_clipboard(selection="primary"), b"hello", "the xterm keeps PRIMARY")
     assert_equal(driver.command("paste_text", text="the quick brown fox"), {"success": True}, "paste")
     pad.keys("ctrl+s")
-    assert_equal(pad.saved("teh quick brown fox"), "the quick brown fox", "the paste replaced the selection")
+    # FeatherPad ends the file with a line feed as it saves.
+    assert_equal(pad.saved("teh quick brown fox"), "the quick brown fox\n", "the paste replaced the selection")
 
 
 def words_file(folder):

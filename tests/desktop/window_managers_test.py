@@ -38,10 +38,16 @@ if (!window.__recording) {
 """
 
 
+def wait_for_window_manager(name):
+    wait_until(lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                     capture_output=True, text=True).stdout, name + " runs")
+
+
 @contextlib.contextmanager
 def display_with(command, home):
     """A new Xvfb display running the window manager; DISPLAY points there meanwhile."""
     if command is None:
+        wait_for_window_manager("the window manager")
         yield
         return
     read, write = os.pipe()
@@ -59,9 +65,7 @@ def display_with(command, home):
     wm = subprocess.Popen(command, env=dict(os.environ, XDG_CONFIG_HOME=config), stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
     try:
-        wait_until(lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                         capture_output=True, text=True).stdout,
-                   command[0] + " runs")
+        wait_for_window_manager(command[0])
         yield
     finally:
         wm.terminate()

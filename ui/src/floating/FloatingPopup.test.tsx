@@ -279,7 +279,8 @@ describe("keys", () => {
       if (v === "palette") fireEvent.keyDown(window, { key: "/" });
       if (v === "error") await show("__accessibility_denied__");
       root.classList.add("floating-ready");
-      fireEvent.keyDown(window, { key: "Escape" });
+      // Handled, so that WebKit does not hand it back to the window it hides.
+      expect(fireEvent.keyDown(window, { key: "Escape" })).toBe(false);
       expect(shell.callsOf("hide_floating")).toEqual([
         { command: "hide_floating", args: {} },
       ]);

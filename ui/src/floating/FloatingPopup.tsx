@@ -187,6 +187,9 @@ export default function FloatingPopup() {
 
     const onKey = (e: KeyboardEvent) => {
       if (e.key === "Escape") {
+        // Handled here: WebKit hands a key the page leaves unhandled back to the window, and once the
+        // window is hidden that goes astray and takes the first key of the next showing with it.
+        e.preventDefault();
         hidePopup();
       } else if (e.key === "/") {
         const { popupView, selectedText } = keyState.current;
