@@ -30,7 +30,9 @@ int cannot_get_process(const std::string& name) {
 int frontmost_name(Desktop& desktop) {
     auto active = desktop.active_window();
     auto wm_class = active ? desktop.wm_class_upwards(*active) : std::nullopt;
-    std::string name = wm_class ? wm_class->class_name : desktop.desktop_application();
+    // Openbox gives the focus to a window of its own, with an empty class, while nothing else has it.
+    std::string name =
+        wm_class && !wm_class->class_name.empty() ? wm_class->class_name : desktop.desktop_application();
     if (name.empty())
         return fail("execution error: System Events got an error: Can\u2019t get application process 1 whose "
                     "frontmost = true. Invalid index. (-1719)");
