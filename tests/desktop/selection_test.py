@@ -254,9 +254,8 @@ def test_names_and_long_texts_pass_through_unchanged(driver, clients):
         assert_equal(answer.get("error"), message, "keystroke " + name[:20])
 
     text = ('a "quoted" \\ back\nslashed line\t' * 400)[:10240] + "end"
-    holder = clipboard_owner(text.encode(), selection="primary")
-    assert_equal(driver.capture("Wordpad"), text, "10 KB from PRIMARY")
-    holder.kill()
+    clients(Client("Longpad", "--primary", text))
+    assert_equal(driver.capture("Longpad"), text, "10 KB from PRIMARY")
 
 
 def test_copy_road_restores_the_users_text(driver, clients):
