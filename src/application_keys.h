@@ -8,7 +8,7 @@
 namespace wordlark {
 
 struct ApplicationKeys {
-    // The keys that paste, in order, each as an X keysym name with "ctrl+", "shift+" or "alt+" in front.
+    // The keys that paste, in order, each as an X keysym name with "ctrl+" or "shift+" in front.
     std::string_view paste;
     // Whether Control+C copies there. Where it does not (in a terminal it interrupts the program
     // running there), the selection is what the application holds on PRIMARY.

@@ -361,24 +361,24 @@ bool Desktop::press_keys(std::string_view sequence) {
         start = end + 1;
     }
     for (std::string_view step : steps) {
-        bool control = false, shift = false, alt = false;
+        bool control = false, shift = false;
         for (bool more = true; more;) {
             more = false;
             for (auto [prefix, flag] :
-                 {std::pair<std::string_view, bool*>{"ctrl+", &control}, {"shift+", &shift}, {"alt+", &alt}})
+                 {std::pair<std::string_view, bool*>{"ctrl+", &control}, {"shift+", &shift}})
                 if (step.starts_with(prefix) && step.size() > prefix.size()) {
                     *flag = more = true;
                     step.remove_prefix(prefix.size());
                 }
         }
         KeySym keysym = XStringToKeysym(std::string(step).c_str());
-        if (keysym == NoSymbol || !press_keysym(keysym, control, shift, alt))
+        if (keysym == NoSymbol || !press_keysym(keysym, control, shift))
             return false;
     }
     return !steps.empty();
 }
 
-bool Desktop::press_keysym(KeySym keysym, bool control, bool shift, bool alt) {
+bool Desktop::press_keysym(KeySym keysym, bool control, bool shift) {
     KeyCode keycode = XKeysymToKeycode(m_display, keysym);
     if (keycode == 0)
         return false;
@@ -403,8 +403,6 @@ bool Desktop::press_keysym(KeySym keysym, bool control, bool shift, bool alt) {
         chord.push_back(XKeysymToKeycode(m_display, XK_Control_L));
     if (shift || needs_shift)
         chord.push_back(XKeysymToKeycode(m_display, XK_Shift_L));
-    if (alt)
-        chord.push_back(XKeysymToKeycode(m_display, XK_Alt_L));
     chord.push_back(keycode);
     for (KeyCode code : chord)
         XTestFakeKeyEvent(m_display, code, True, CurrentTime);

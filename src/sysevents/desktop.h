@@ -67,9 +67,9 @@ class Desktop {
     // Presses and releases the key with the modifiers through XTest; the modifiers the user still holds
     // are released first, so they do not mix in. The key is one character.
     bool press_key(std::string_view key, bool control, bool shift);
-    bool press_keysym(KeySym keysym, bool control, bool shift, bool alt = false);
+    bool press_keysym(KeySym keysym, bool control, bool shift);
     // Presses the keys of a sequence such as "BackSpace shift+Insert" one after the other: blank-separated
-    // X keysym names, each with "ctrl+", "shift+" or "alt+" in front as needed.
+    // X keysym names, each with "ctrl+" or "shift+" in front as needed.
     bool press_keys(std::string_view sequence);
 
   private:

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <X11/keysym.h>
 
 #include "applescript_text.h"
 #include "desktop.h"
