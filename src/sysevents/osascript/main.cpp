@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-
 #include "applescript_text.h"
 #include "desktop.h"
 
