@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "application_keys.h"
+#include "commands/log/debug_log.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
-#include "commands/utils/debug_log.h"
 
 namespace wordlark {
 
