@@ -215,6 +215,8 @@ std::uint64_t FakeClipboard::clipboard_reads() {
 
 bool FakeClipboard::clipboard_wait_for_read(std::uint64_t before, std::chrono::milliseconds) {
     std::lock_guard lock(mutex);
+    if (read_when_waited)
+        ++reads;
     return reads > before;
 }
 

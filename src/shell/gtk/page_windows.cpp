@@ -232,6 +232,10 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
         keep_rounded_shape(window, o.corner_radius);
     }
     gtk_window_set_keep_above(window, o.always_on_top);
+    // A borderless window kept above the others is a utility panel; tiling window managers float such a
+    // window at its own size instead of giving it a tile.
+    if (!o.decorations && o.always_on_top)
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
     gtk_window_set_resizable(window, o.resizable);
     // GTK sizes a fixed-size window from its request, a resizable one from its default size.
     if (o.resizable)

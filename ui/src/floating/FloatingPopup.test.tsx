@@ -284,7 +284,8 @@ describe("keys", () => {
       if (v === "palette") fireEvent.keyDown(window, { key: "/" });
       if (v === "error") await show("__accessibility_denied__");
       root.classList.add("floating-ready");
-      fireEvent.keyDown(window, { key: "Escape" });
+      // Handled, so that WebKit does not hand it back to the window it hides.
+      expect(fireEvent.keyDown(window, { key: "Escape" })).toBe(false);
       expect(shell.callsOf("hide_floating")).toEqual([
         { command: "hide_floating", args: {} },
       ]);
@@ -435,6 +436,27 @@ describe("AI actions", () => {
         },
       }),
     );
+  });
+
+  it("drops a reply that comes after a newer capture, for the view, the history and Paste", async () => {
+    const late = deferred<{ result: string; error: null }>();
+    shell.reply("run_ai_action", () => late.promise);
+    shell.reply("extract_links", { result: "", error: null });
+    await showText("text A");
+    fireEvent.click(card("Rewrite"));
+    await waitFor(() => expect(view()).toBe("loading"));
+    await show("text B");
+    await waitFor(() => expect(view()).toBe("actions"));
+    await act(async () =>
+      late.resolve({ result: "rewrite of A", error: null }),
+    );
+    await act(async () => undefined);
+    expect(view()).toBe("actions");
+    expect(screen.getByText(/text B/)).toBeInTheDocument();
+    expect(screen.queryByText(/rewrite of A/)).toBeNull();
+    expect(shell.callsOf("add_history_item")).toHaveLength(0);
+    for (const paste of ["paste_text", "paste_html", "paste_formatted_text"])
+      expect(shell.callsOf(paste)).toHaveLength(0);
   });
 
   it("shows a result holding markup as text", async () => {
