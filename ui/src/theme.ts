@@ -32,6 +32,17 @@ export const themePresets: Record<string, ThemePreset> = {
 
 export const defaultThemePreset = "violet";
 
+// The preset whose colours are in force: the one both stored colours come
+// from, the default while none is stored, or null for colours of one's own.
+export function presetInForce(accent: unknown, header: unknown): string | null {
+  const text = (v: unknown) => (typeof v === "string" ? v.toLowerCase() : "");
+  if (text(accent) === "" && text(header) === "") return defaultThemePreset;
+  const found = Object.entries(themePresets).find(
+    ([, p]) => p.accent === text(accent) && p.header === text(header),
+  );
+  return found ? found[0] : null;
+}
+
 function channels(colour: string): [number, number, number] {
   const hex = colour.replace("#", "");
   return [

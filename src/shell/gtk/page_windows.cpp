@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "shell/gtk/close_question.h"
 #include "shell/gtk/compat.h"
 #include "shell/gtk/fresh_frames.h"
 #include "shell/gtk/injected_script.h"
@@ -250,10 +251,8 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     // A view related to one that exists shares its web process: a second window costs a page, not a
     // process. Each keeps its own content manager, so its own bridge and the check of who calls.
     WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->view;
-    page->view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "related-view", related,
-                     "settings", m_web_settings.get(), "user-content-manager", page->content.get(),
-                     "is-controlled-by-automation", m_automation ? TRUE : FALSE, nullptr));
+    page->view = new_web_view(m_web_context.get(), related, m_web_settings.get(), page->content.get(),
+                              m_automation);
     if (o.transparent) {
         // What the page leaves transparent shows the window's background where no compositor blends.
         GdkRGBA clear{0, 0, 0, 0};
@@ -276,6 +275,8 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     cover_stale_frames(window, page->view);
     g_signal_connect(page->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
     g_signal_connect(page->view, "load-changed", G_CALLBACK(on_load_changed), raw);
+    g_signal_connect(page->view, "close", G_CALLBACK(on_view_close), raw);
+    g_signal_connect(page->view, "script-dialog", G_CALLBACK(on_script_dialog), raw);
     m_windows.emplace(o.label, std::move(page));
 
     webkit_web_view_load_uri(raw->view, address->c_str());
@@ -288,9 +289,36 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
 
 gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
-    if (!page->options.hide_on_close)
+    if (page->options.hide_on_close) {
+        gtk_widget_hide(GTK_WIDGET(page->window));
+        return TRUE;
+    }
+    // The page has its say first: one with edits it has not saved asks for a confirmation before it
+    // unloads (on_script_dialog); the view's "close" then ends the window.
+    webkit_web_view_try_close(page->view);
+    return TRUE;
+}
+
+void PageWindows::on_view_close(WebKitWebView*, gpointer data) {
+    gtk_widget_destroy(GTK_WIDGET(static_cast<PageWindow*>(data)->window));
+}
+
+// The page's confirmation before it unloads is the platform's question of a window with unsaved edits:
+// save, discard, or keep the window. Saving is the page's own work: it hears "save-before-close", saves and
+// closes its window itself, or keeps it open when the save fails.
+gboolean PageWindows::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
         return FALSE;
-    gtk_widget_hide(GTK_WIDGET(page->window));
+    auto* page = static_cast<PageWindow*>(data);
+    webkit_script_dialog_ref(dialog);
+    ask_before_close(page->window, [owner = page->owner, label = page->label, dialog](CloseAnswer answer) {
+        webkit_script_dialog_confirm_set_confirmed(dialog, answer == CloseAnswer::Discard);
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+        if (answer == CloseAnswer::Save)
+            if (auto* asked = owner->find(label))
+                owner->dispatch_to(*asked, "save-before-close", nullptr);
+    });
     return TRUE;
 }
 
@@ -436,15 +464,23 @@ Result<void> PageWindows::emit_event(const std::string& name, const nlohmann::js
     return run_on_main(*m_main, [&]() -> Result<void> {
         auto now = EventBacklog::Clock::now();
         for (auto& [label, page] : m_windows) {
-            bool listens = std::any_of(page->listeners.begin(), page->listeners.end(),
-                                       [&](const auto& listener) { return listener.second == name; });
-            if (listens)
+            if (listens(*page, name))
                 evaluate_script(page->view, script);
             else if (!page->subscribed.contains(name))
                 page->backlog.hold(name, script, now); // a page that unsubscribed wants no more
         }
         return {};
     });
+}
+
+bool PageWindows::listens(const PageWindow& page, const std::string& name) {
+    return std::any_of(page.listeners.begin(), page.listeners.end(),
+                       [&](const auto& listener) { return listener.second == name; });
+}
+
+void PageWindows::dispatch_to(PageWindow& page, const std::string& name, const nlohmann::json& payload) {
+    if (listens(page, name))
+        evaluate_script(page.view, event_dispatch_script(nlohmann::json(name).dump(), payload.dump()));
 }
 
 Result<void> PageWindows::add_listener(const std::string& label, const std::string& event, long long id) {

@@ -1,4 +1,4 @@
-import { defaultThemePreset, themePresets } from "../theme";
+import { defaultThemePreset, presetInForce, themePresets } from "../theme";
 import SectionCard from "./SectionCard";
 
 export type DisplayMode = "light" | "dark" | "auto";
@@ -11,7 +11,8 @@ const displayModes: { mode: DisplayMode; label: string }[] = [
 
 interface Props {
   theme: unknown;
-  themePreset: unknown;
+  customThemeColor: unknown;
+  customHeaderColor: unknown;
   justApplied: boolean;
   onDisplayMode: (mode: DisplayMode) => void;
   onPreset: (presetId: string) => void;
@@ -19,19 +20,16 @@ interface Props {
 
 export default function AppearanceSection({
   theme,
-  themePreset,
+  customThemeColor,
+  customHeaderColor,
   justApplied,
   onDisplayMode,
   onPreset,
 }: Props) {
-  const chosen =
-    typeof themePreset === "string" && themePreset !== ""
-      ? themePreset
-      : defaultThemePreset;
-  const showReset =
-    typeof themePreset === "string" &&
-    themePreset !== "" &&
-    themePreset !== defaultThemePreset;
+  // Derived from the colours, so a reopened window or an import shows what
+  // is in force.
+  const chosen = presetInForce(customThemeColor, customHeaderColor);
+  const showReset = chosen !== defaultThemePreset;
   return (
     <SectionCard
       title={

@@ -620,6 +620,46 @@ describe("Save button", () => {
   });
 });
 
+describe("closing the window", () => {
+  const closeAsked = () => {
+    const event = new Event("beforeunload", { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  };
+
+  it("asks before closing only while edits of the Save button are not saved", async () => {
+    await openWindow();
+    expect(closeAsked()).toBe(false);
+    fireEvent.click(
+      screen.getByLabelText("Pin tooltip (stays open until manually closed)"),
+    );
+    expect(closeAsked()).toBe(true);
+    fireEvent.click(saveButton());
+    await settle();
+    expect(closeAsked()).toBe(false);
+  });
+
+  it.each([
+    [{ success: true }, ["close_settings_window"]],
+    [{ success: false, error: "disk full" }, []],
+  ])(
+    "saving as the window closes sends the edits, then closes on %j",
+    async (reply, closing) => {
+      shell.reply("save_settings", reply);
+      await openWindow();
+      fireEvent.click(
+        screen.getByLabelText("Pin tooltip (stays open until manually closed)"),
+      );
+      act(() => shell.emit("save-before-close", null));
+      await settle();
+      expect(saves()).toEqual([sentBack({ stickyTooltip: true })]);
+      expect(
+        shell.commands().filter((c) => c === "close_settings_window"),
+      ).toEqual(closing);
+    },
+  );
+});
+
 describe("appearance", () => {
   it("a display mode is stored at once, darkens the window and shows ✓ Applied! for 1500 ms after the reply", async () => {
     let answer: () => void = () => {};
@@ -716,7 +756,7 @@ describe("appearance", () => {
   });
 
   it("shows the three presets with their gradients in order", async () => {
-    await openWindow(stored({ customThemeColor: "#f97316" }));
+    await openWindow();
     const cards = ["Violet", "Ocean", "Sunset"].map((n) =>
       button(new RegExp(n)),
     );
@@ -725,6 +765,25 @@ describe("appearance", () => {
       background: "linear-gradient(135deg, #fb923c, #dc2626)",
     });
   });
+
+  it.each([
+    ["Ocean's colours", "#0ea5e9", "#0284c7", "Ocean"],
+    ["Sunset's colours", "#f97316", "#ea580c", "Sunset"],
+    ["no colours", "", "", "Violet"],
+    ["colours of one's own", "#f97316", "#123456", null],
+  ])(
+    "a window opened on %s shows the preset in force",
+    async (_, customThemeColor, customHeaderColor, chosen) => {
+      await openWindow(stored({ customThemeColor, customHeaderColor }));
+      const pressed = ["Violet", "Ocean", "Sunset"].filter(
+        (n) => button(new RegExp(n)).getAttribute("aria-pressed") === "true",
+      );
+      expect(pressed).toEqual(chosen ? [chosen] : []);
+      expect(screen.queryByText("Reset to default") !== null).toBe(
+        chosen !== "Violet",
+      );
+    },
+  );
 });
 
 describe("other General sections", () => {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { api } from "../bridge";
 import { themePresets } from "../theme";
 import type {
@@ -114,20 +114,39 @@ export default function SettingsPage() {
 
   const dirty = canSave && settingsDiffer(settings, savedSettings);
 
-  const save = () => {
+  // closeAfter: the user chose to save as the window closes; a save that
+  // fails keeps the window open with the edits.
+  const save = (closeAfter = false) => {
     if (!canSave) return;
     const sent = settings;
     api()
       .saveSettings(outgoing(sent, savedSettings))
       .then(
-        () => {
+        (reply) => {
           setSavedSettings(sent);
           setJustSaved(true);
           later(() => setJustSaved(false), 2000);
+          if (closeAfter && reply?.success !== false) api().closeWindow();
         },
         () => undefined,
       );
   };
+  const saveNow = useRef(save);
+  saveNow.current = save;
+
+  // Closing the window with edits not yet saved makes the shell ask whether
+  // to save them, drop them or keep the window.
+  useEffect(() => {
+    if (!dirty) return;
+    const ask = (event: BeforeUnloadEvent) => {
+      event.preventDefault();
+      event.returnValue = "";
+    };
+    window.addEventListener("beforeunload", ask);
+    return () => window.removeEventListener("beforeunload", ask);
+  }, [dirty]);
+
+  useEffect(() => api().onSaveBeforeClose(() => saveNow.current(true)), []);
 
   const applyAppearance = (next: AppSettings) => {
     setSettings(next);
@@ -250,7 +269,8 @@ export default function SettingsPage() {
               />
               <AppearanceSection
                 theme={settings.theme}
-                themePreset={settings.themePreset}
+                customThemeColor={settings.customThemeColor}
+                customHeaderColor={settings.customHeaderColor}
                 justApplied={justApplied}
                 onDisplayMode={chooseDisplayMode}
                 onPreset={choosePreset}
@@ -314,7 +334,7 @@ export default function SettingsPage() {
             justSaved={justSaved}
             enabled={canSave && (dirty || justSaved)}
             accent={accent}
-            onSave={save}
+            onSave={() => save()}
           />
         }
       />
