@@ -451,6 +451,7 @@ export default function FloatingPopup() {
           onOutput={handleOutput}
           onBack={backToActions}
           isPasteable={isPasteable}
+          isDark={isDark}
         />
       );
       break;

@@ -1,11 +1,13 @@
 import { useState } from "react";
 import { api } from "../bridge";
+import { fieldLook } from "./looks";
 
 interface Props {
   result: string;
   onOutput: (text: string) => void;
   onBack: () => void;
   isPasteable?: boolean;
+  isDark?: boolean;
 }
 
 export default function ResultView({
@@ -13,6 +15,7 @@ export default function ResultView({
   onOutput,
   onBack,
   isPasteable = true,
+  isDark = false,
 }: Props) {
   const [editedText, setEditedText] = useState(result);
   const [edited, setEdited] = useState(false);
@@ -50,7 +53,7 @@ export default function ResultView({
             setEdited(true);
           }}
           placeholder="AI result will appear here..."
-          className="h-full min-h-[140px] w-full resize-none rounded-lg border border-gray-200 bg-gray-50 p-2.5 text-sm text-gray-800 outline-none focus:border-violet-500"
+          className={`h-full min-h-[140px] w-full resize-none rounded-lg border p-2.5 text-sm outline-none focus:border-violet-500 ${fieldLook(isDark)}`}
         />
         {edited && (
           <span className="absolute top-2 right-2 rounded bg-amber-100 px-1.5 py-0.5 text-[10px] text-amber-700">
@@ -95,7 +98,11 @@ export default function ResultView({
           type="button"
           aria-label="Back"
           onClick={onBack}
-          className="rounded-lg border border-gray-200 bg-white px-3 py-2 text-xs text-gray-600 hover:bg-gray-50"
+          className={`rounded-lg border px-3 py-2 text-xs ${
+            isDark
+              ? "border-gray-700 bg-gray-800 text-gray-300 hover:bg-gray-700"
+              : "border-gray-200 bg-white text-gray-600 hover:bg-gray-50"
+          }`}
         >
           ←
         </button>

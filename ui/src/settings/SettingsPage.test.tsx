@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "../test/fakeShell";
 import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
+import { standingOut } from "../theme";
 import SettingsPage, { unreadableNotice } from "./SettingsPage";
 
 const promptA: CustomPrompt = {
@@ -561,9 +562,10 @@ describe("API Keys", () => {
 });
 
 describe("Save button", () => {
+  // Ocean's accent is darkened until white text reads on it.
   it.each([
     ["", "linear-gradient(to right, #7c3aed, #9333ea)"],
-    ["#0ea5e9", "linear-gradient(to right, #0ea5e9, #0ea5e9cc)"],
+    ["#0ea5e9", "linear-gradient(to right, #0a7aac, #096e9b)"],
   ])("while dirty with accent %j shows %s", async (accent, background) => {
     await openWindow(stored({ customThemeColor: accent }));
     fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
@@ -734,15 +736,20 @@ describe("appearance", () => {
     expect(screen.getByText("✓ Applied!")).toBeInTheDocument();
     const ocean = button(/Ocean/);
     expect(ocean).toHaveAttribute("aria-pressed", "true");
+    // Ocean's accent darkened until it stands apart from the grey card
+    // borders and from the white tab bar by 3:1.
+    const mark = standingOut("#0ea5e9", "#e5e7eb", 3);
     expect(ocean).toHaveStyle({
-      border: "2px solid #0ea5e9",
-      boxShadow: "0 0 0 1px #0ea5e933",
+      border: `2px solid ${mark}`,
+      boxShadow: `0 0 0 1px ${mark}33`,
     });
-    expect(within(ocean).getByText("✓")).toHaveStyle({ color: "#0ea5e9" });
-    expect(tab("General")).toHaveStyle({ borderBottomColor: "#0ea5e9" });
+    expect(within(ocean).getByText("✓")).toHaveStyle({ color: mark });
+    expect(tab("General")).toHaveStyle({
+      borderBottomColor: standingOut("#0ea5e9", "#ffffff", 3),
+    });
     fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
     expect(saveButton()).toHaveStyle({
-      background: "linear-gradient(to right, #0ea5e9, #0ea5e9cc)",
+      background: "linear-gradient(to right, #0a7aac, #096e9b)",
     });
     fireEvent.click(button("Reset to default"));
     expect(saves()[1]).toEqual({

@@ -80,10 +80,19 @@ export default function SettingsPage() {
     };
   }, [takeLoaded]);
 
+  // A tab opened for an action (the popup's "+ Prompt") shows that action's
+  // control; one the user picks opens at its top.
+  const [openedForAction, setOpenedForAction] = useState(0);
+  const selectTab = (tab: TabId) => {
+    setActiveTab(tab);
+    setOpenedForAction(0);
+  };
   useEffect(
     () =>
       api().onNavigateToTab((tab) => {
-        if (isTabId(tab)) setActiveTab(tab);
+        if (!isTabId(tab)) return;
+        setActiveTab(tab);
+        setOpenedForAction((n) => n + 1);
       }),
     [],
   );
@@ -239,7 +248,8 @@ export default function SettingsPage() {
       <TabBar
         active={activeTab}
         accent={accent || defaultAccent}
-        onSelect={setActiveTab}
+        dark={dark}
+        onSelect={selectTab}
       />
       {/* Each tab gets its own scroll area, so it opens at its top. */}
       <main key={activeTab} className="flex-1 overflow-y-auto">
@@ -268,6 +278,7 @@ export default function SettingsPage() {
                 onChange={(hotkey) => updateSetting("hotkey", hotkey)}
               />
               <AppearanceSection
+                dark={dark}
                 theme={settings.theme}
                 customThemeColor={settings.customThemeColor}
                 customHeaderColor={settings.customHeaderColor}
@@ -313,6 +324,7 @@ export default function SettingsPage() {
               <CustomPromptsEditor
                 prompts={listOf<CustomPrompt>(settings.customPrompts)}
                 onChange={(list) => updateSetting("customPrompts", list)}
+                revealed={openedForAction}
               />
             </>
           )}
@@ -334,6 +346,7 @@ export default function SettingsPage() {
             justSaved={justSaved}
             enabled={canSave && (dirty || justSaved)}
             accent={accent}
+            dark={dark}
             onSave={() => save()}
           />
         }

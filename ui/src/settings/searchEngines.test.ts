@@ -63,12 +63,18 @@ describe("testSearchEngine", () => {
   it.each([
     [
       "the browser did not start",
-      { success: false, error: "Recorder could not open the address (it ended with status 4)" },
+      {
+        success: false,
+        error: "Recorder could not open the address (it ended with status 4)",
+      },
       "Recorder could not open the address (it ended with status 4)",
     ],
     [
       "the address was refused",
-      { success: false, error: "only web, mail and telephone addresses are opened" },
+      {
+        success: false,
+        error: "only web, mail and telephone addresses are opened",
+      },
       "only web, mail and telephone addresses are opened",
     ],
     ["no reply", null, "the address could not be opened"],
