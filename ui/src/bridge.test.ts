@@ -131,7 +131,7 @@ describe("electronAPI", () => {
     "%s hands the payload of %s to the callback until unsubscribed",
     async (m, ev) => {
       const got: unknown[] = [];
-      const off = electronAPI[m]((p: string) => got.push(p));
+      const off = electronAPI[m]((p: unknown) => got.push(p));
       await flush();
       shell.emit(ev, "one");
       shell.emit("other-event", "ignored");

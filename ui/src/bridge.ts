@@ -29,7 +29,7 @@ export interface ElectronAPI {
   openSettings(tab?: string | null): void;
   onShowFloating(callback: (payload: string) => void): () => void;
   onNavigateToTab(callback: (tab: string) => void): () => void;
-  onSaveBeforeClose(callback: () => void): () => void;
+  onSaveBeforeClose(callback: (payload: unknown) => void): () => void;
   searchGoogle(query: string): Promise<SearchResult[]>;
   openUrl(url: string): void;
   tryOpenUrl(url: string): Promise<SuccessReply>;

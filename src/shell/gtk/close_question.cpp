@@ -29,9 +29,9 @@ CloseAnswer answer_of(int response) {
 } // namespace
 
 void ask_before_close(GtkWindow* parent, std::function<void(CloseAnswer)> answer) {
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE,
-                                               "Save changes before closing?");
+    GtkWidget* dialog =
+        gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                               GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "Save changes before closing?");
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog),
                                              "If you don't save, the changes you made will be lost.");
     gtk_window_set_title(GTK_WINDOW(dialog), "Unsaved Changes");

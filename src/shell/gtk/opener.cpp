@@ -29,7 +29,8 @@ Result<void> await_handler_start(GPid pid, const std::string& name) {
         if (done < 0)
             return {}; // no longer ours to wait for
         if (std::chrono::steady_clock::now() >= deadline) {
-            g_child_watch_add(pid, [](GPid ended, gint, gpointer) { g_spawn_close_pid(ended); }, nullptr);
+            g_child_watch_add(
+                pid, [](GPid ended, gint, gpointer) { g_spawn_close_pid(ended); }, nullptr);
             return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -48,8 +49,8 @@ class GioOpener : public Opener {
     // that cannot open it is a failure and not a success.
     Result<void> open_url_external(const std::string& url) override {
         const char* scheme = g_uri_peek_scheme(url.c_str());
-        auto handler =
-            gtk::GObjectRef<GAppInfo>::adopt(scheme ? g_app_info_get_default_for_uri_scheme(scheme) : nullptr);
+        auto handler = gtk::GObjectRef<GAppInfo>::adopt(scheme ? g_app_info_get_default_for_uri_scheme(scheme)
+                                                               : nullptr);
         if (!handler || !G_IS_DESKTOP_APP_INFO(handler.get()))
             return launch(url);
         GList uris{const_cast<char*>(url.c_str()), nullptr, nullptr};

@@ -52,9 +52,9 @@ WebKitWebView* new_web_view(WebKitWebContext* context, WebKitWebView* related, W
                             WebKitUserContentManager* content, bool automation) {
     gboolean controlled = automation ? TRUE : FALSE;
     if (related)
-        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
-                                            "user-content-manager", content, "is-controlled-by-automation",
-                                            controlled, nullptr));
+        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings",
+                                            settings, "user-content-manager", content,
+                                            "is-controlled-by-automation", controlled, nullptr));
     return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
                                         "user-content-manager", content, "is-controlled-by-automation",
                                         controlled, nullptr));
