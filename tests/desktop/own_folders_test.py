@@ -50,10 +50,10 @@ def inside():
             # find the key and wait for the password.
             ran = subprocess.run([STORE_PROBE, os.path.join(work, "settings.json"), "get", "openaiKey"],
                                  capture_output=True, text=True, timeout=25)
-            answer = (ran.returncode, ran.stdout.strip())
+            answer = (ran.returncode, ran.stdout.splitlines()[:1])
         except subprocess.TimeoutExpired:
             answer = "no answer: the keyring waits for a password"
-    check("the keyring the test's bus starts holds no key of the user's", answer, (0, "absent"))
+    check("the keyring the test's bus starts holds no key of the user's", answer, (0, ["absent"]))
     return verdict()
 
 
