@@ -33,12 +33,17 @@ class CompletionHandler(http.server.BaseHTTPRequestHandler):
         if self.path != "/v1/chat/completions":
             self.send_error(404)
             return
-        reply = json.dumps({"choices": [{"message": {"content": ANSWER}}]}).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(reply)))
-        self.end_headers()
-        self.wfile.write(reply)
+        send_json(self, 200, {"choices": [{"message": {"content": ANSWER}}]})
 
     def log_message(self, *args):
         pass
+
+
+def send_json(handler, status, value):
+    """Answers the request that `handler` serves with `status` and `value` as JSON."""
+    body = json.dumps(value).encode()
+    handler.send_response(status)
+    handler.send_header("Content-Type", "application/json")
+    handler.send_header("Content-Length", str(len(body)))
+    handler.end_headers()
+    handler.wfile.write(body)

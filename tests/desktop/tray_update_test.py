@@ -4,7 +4,6 @@ against a loopback update server and a recording handler of addresses. A newer v
 this platform asks, and only "Download" opens it (Return); Escape and the window manager's close decline.
 A download the program does not open (file:, javascript:, ssh:) or none for this platform is not offered.
 An answer without a version, or with an error status, is "Update Check Failed"."""
-import json
 import os
 import platform
 import sys
@@ -16,6 +15,7 @@ from gi.repository import Gio
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
+from completion_server import send_json  # noqa: E402
 from desk_support import Program, Watcher, menu_click, pump, visible_windows, wait_until, xdotool  # noqa: E402
 from recording_opener import install_recording_opener, opened_urls  # noqa: E402
 
@@ -56,13 +56,7 @@ class UpdateServer:
 
         class Handler(BaseHTTPRequestHandler):
             def do_GET(self):
-                status, body = owner.answer
-                data = json.dumps(body).encode()
-                self.send_response(status)
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
+                send_json(self, *owner.answer)
 
             def log_message(self, *args):
                 pass

@@ -1,6 +1,7 @@
 #include "shell/gtk/close_question.h"
 
 #include <memory>
+#include <utility>
 
 namespace wordlark::gtk {
 
