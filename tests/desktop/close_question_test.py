@@ -37,13 +37,19 @@ def open_settings(driver, floating):
     return wait_until(lambda: visible_windows(SETTINGS), "the settings window is shown")[0]
 
 
+PIN_BOX = ("const label = [...document.querySelectorAll('label')].find((l) => l.textContent === arguments[0]);"
+           "return label && document.getElementById(label.htmlFor);")
+
+
 def tick_pin(driver):
-    box = driver.wait_for(
-        "const label = [...document.querySelectorAll('label')].find((l) => l.textContent === arguments[0]);"
-        "return label && document.getElementById(label.htmlFor);", PIN)
+    box = driver.wait_for(PIN_BOX, PIN)
     driver.execute_script("arguments[0].scrollIntoView({ block: 'center' })", box)
     driver.click(box[ELEMENT_KEY])
     driver.wait_for("return arguments[0].checked", box)
+
+
+def pin_ticked(driver):
+    return driver.execute_script("return arguments[0].checked", driver.wait_for(PIN_BOX, PIN))
 
 
 def close_with_window_manager(window):
@@ -76,10 +82,7 @@ def main():
                 if stays:
                     # Nothing to wait for: the window would have gone by the time the question has.
                     check(f"{answer}: the window stays", visible_windows(SETTINGS), [window])
-                    driver.switch_to_window(driver.window_handles()[-1])
-                    check(f"{answer}: the edit stays", driver.execute_script(
-                        "return document.getElementById([...document.querySelectorAll('label')]"
-                        ".find((l) => l.textContent === arguments[0]).htmlFor).checked", PIN), True)
+                    check(f"{answer}: the edit stays", pin_ticked(driver), True)
                 else:
                     wait_until(lambda: not visible_windows(SETTINGS), f"{answer}: the window closes")
                 kept = lambda: (stored_settings(settings_file) or {}).get("stickyTooltip")  # noqa: E731
@@ -88,9 +91,7 @@ def main():
                 check(f"{answer}: stickyTooltip in the settings file", kept(), stored)
                 if answer == "Close without Saving":
                     window = open_settings(driver, floating)
-                    check("the dropped edit is gone", driver.execute_script(
-                        "return document.getElementById([...document.querySelectorAll('label')]"
-                        ".find((l) => l.textContent === arguments[0]).htmlFor).checked", PIN), False)
+                    check("the dropped edit is gone", pin_ticked(driver), False)
                     tick_pin(driver)
     finally:
         shutil.rmtree(home, ignore_errors=True)

@@ -116,8 +116,9 @@ TEST(OpenUrl, HandsTheAddressToTheOpener) {
         app.opener->fail = fail;
         auto reply = invoke(app.handle(), "open_url", {{"url", "https://example.com/a b"}});
         ASSERT_TRUE(reply.ok());
-        EXPECT_EQ(*reply, fail ? nlohmann::json{{"error", "no handler"}, {"success", false}}
-                               : nlohmann::json{{"success", true}});
+        auto expected = fail ? nlohmann::json{{"error", "no handler"}, {"success", false}}
+                             : nlohmann::json{{"success", true}};
+        EXPECT_EQ(*reply, expected);
     }
     EXPECT_EQ(app.opener->opened,
               (std::vector<std::string>{"https://example.com/a b", "https://example.com/a b"}));

@@ -35,6 +35,7 @@ struct PageWindows::PageWindow {
     EventBacklog backlog;                       // events sent before the page listened to their name
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
+    bool asking_to_close = false; // a close asked the page, or the user, and awaits the answer
 };
 
 namespace {
@@ -275,8 +276,6 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     cover_stale_frames(window, page->view);
     g_signal_connect(page->view, "decide-policy", G_CALLBACK(on_decide_policy), raw);
     g_signal_connect(page->view, "load-changed", G_CALLBACK(on_load_changed), raw);
-    g_signal_connect(page->view, "close", G_CALLBACK(on_view_close), raw);
-    g_signal_connect(page->view, "script-dialog", G_CALLBACK(on_script_dialog), raw);
     m_windows.emplace(o.label, std::move(page));
 
     webkit_web_view_load_uri(raw->view, address->c_str());
@@ -287,39 +286,46 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     return {};
 }
 
+// A page with edits it has not saved says so as the web does, in a "beforeunload" handler that cancels the
+// event. The shell asks it with an event of its own rather than through WebKit's confirmation before
+// unloading, which WebKit skips while automation drives the view.
+constexpr const char* kHasUnsavedEdits =
+    "!window.dispatchEvent(new Event('beforeunload', { cancelable: true }))";
+
 gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
     if (page->options.hide_on_close) {
         gtk_widget_hide(GTK_WIDGET(page->window));
         return TRUE;
     }
-    // The page has its say first: one with edits it has not saved asks for a confirmation before it
-    // unloads (on_script_dialog); the view's "close" then ends the window.
-    webkit_web_view_try_close(page->view);
+    if (page->asking_to_close)
+        return TRUE;
+    page->asking_to_close = true;
+    evaluate_boolean(page->view, kHasUnsavedEdits,
+                     [owner = page->owner, label = page->label](std::optional<bool> unsaved) {
+                         if (auto* asked = owner->find(label))
+                             owner->close_or_ask(*asked, unsaved.value_or(false));
+                     });
     return TRUE;
 }
 
-void PageWindows::on_view_close(WebKitWebView*, gpointer data) {
-    gtk_widget_destroy(GTK_WIDGET(static_cast<PageWindow*>(data)->window));
-}
-
-// The page's confirmation before it unloads is the platform's question of a window with unsaved edits:
-// save, discard, or keep the window. Saving is the page's own work: it hears "save-before-close", saves and
-// closes its window itself, or keeps it open when the save fails.
-gboolean PageWindows::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
-    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
-        return FALSE;
-    auto* page = static_cast<PageWindow*>(data);
-    webkit_script_dialog_ref(dialog);
-    ask_before_close(page->window, [owner = page->owner, label = page->label, dialog](CloseAnswer answer) {
-        webkit_script_dialog_confirm_set_confirmed(dialog, answer == CloseAnswer::Discard);
-        webkit_script_dialog_close(dialog);
-        webkit_script_dialog_unref(dialog);
-        if (answer == CloseAnswer::Save)
-            if (auto* asked = owner->find(label))
-                owner->dispatch_to(*asked, "save-before-close", nullptr);
+// Edits not yet saved: the platform's question, save, discard or keep the window. Saving is the page's own
+// work: it hears "save-before-close", saves and closes its window, or keeps it open when the save fails.
+void PageWindows::close_or_ask(PageWindow& page, bool unsaved) {
+    if (!unsaved) {
+        gtk_widget_destroy(GTK_WIDGET(page.window));
+        return;
+    }
+    ask_before_close(page.window, [this, label = page.label](CloseAnswer answer) {
+        auto* asked = find(label);
+        if (!asked)
+            return;
+        asked->asking_to_close = false;
+        if (answer == CloseAnswer::Discard)
+            gtk_widget_destroy(GTK_WIDGET(asked->window));
+        else if (answer == CloseAnswer::Save)
+            dispatch_to(*asked, "save-before-close", nullptr);
     });
-    return TRUE;
 }
 
 void PageWindows::on_destroy(GtkWidget*, gpointer data) {

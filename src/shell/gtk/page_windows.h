@@ -68,9 +68,9 @@ class PageWindows : public Windows, public Events {
     // Sends one event to this page alone, if it listens.
     void dispatch_to(PageWindow& page, const std::string& name, const nlohmann::json& payload);
 
+    void close_or_ask(PageWindow& page, bool unsaved);
+
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
-    static void on_view_close(WebKitWebView* view, gpointer data);
-    static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data);
     static void on_destroy(GtkWidget* widget, gpointer data);
 
     std::shared_ptr<MainThread> m_main;
