@@ -44,12 +44,7 @@ class CompletionHandler(http.server.BaseHTTPRequestHandler):
             return
         self.server.held.wait(WAIT)
         user = json.loads(body)["messages"][-1]["content"]
-        reply = json.dumps({"choices": [{"message": {"content": self.server.answer(user)}}]}).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(reply)))
-        self.end_headers()
-        self.wfile.write(reply)
+        send_json(self, 200, {"choices": [{"message": {"content": self.server.answer(user)}}]})
         self.wfile.flush()
         with self.server.arrived:
             self.server.answered += 1
@@ -57,3 +52,13 @@ class CompletionHandler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+
+def send_json(handler, status, value):
+    """Answers the request that `handler` serves with `status` and `value` as JSON."""
+    body = json.dumps(value).encode()
+    handler.send_response(status)
+    handler.send_header("Content-Type", "application/json")
+    handler.send_header("Content-Length", str(len(body)))
+    handler.end_headers()
+    handler.wfile.write(body)

@@ -242,9 +242,10 @@ void FakeDialogs::show_message_dialog(const std::string& title, const std::strin
     messages.push_back({title, text, kind});
 }
 
-bool FakeDialogs::show_confirm_dialog(const std::string& title, const std::string& text) {
+bool FakeDialogs::show_confirm_dialog(const std::string& title, const std::string& text,
+                                      const std::string& accept) {
     std::lock_guard lock(mutex);
-    messages.push_back({title, text, MessageKind::Info});
+    messages.push_back({title, text, MessageKind::Info, accept});
     return confirm_answer;
 }
 

@@ -112,9 +112,11 @@ class FakeDialogs : public Dialogs {
     struct Message {
         std::string title, text;
         MessageKind kind;
+        std::string accept; // the confirming button of a question, "" for a message
     };
     void show_message_dialog(const std::string& title, const std::string& text, MessageKind kind) override;
-    bool show_confirm_dialog(const std::string& title, const std::string& text) override;
+    bool show_confirm_dialog(const std::string& title, const std::string& text,
+                             const std::string& accept) override;
     std::optional<std::string> pick_open_file(const std::string& title, const FileFilter& filter) override;
     std::optional<std::string> pick_save_file(const std::string& title, const FileFilter& filter,
                                               const std::string& default_name) override;

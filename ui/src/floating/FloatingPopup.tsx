@@ -462,6 +462,7 @@ export default function FloatingPopup() {
           onOutput={handleOutput}
           onBack={backToActions}
           isPasteable={isPasteable}
+          isDark={isDark}
         />
       );
       break;

@@ -34,7 +34,7 @@ const look = EditorView.theme({
   },
   ".cm-content": { padding: "0.625rem", caretColor: "currentColor" },
   ".cm-line": { padding: "0" },
-  ".cm-placeholder": { color: "#6b7280" },
+  ".cm-placeholder": { color: "inherit", opacity: "0.7" },
 });
 
 // An editable text box that keeps only the lines on screen in the page, so a

@@ -1,12 +1,14 @@
 import { useRef, useState } from "react";
 import { api } from "../bridge";
 import ResultBox, { type ResultBoxHandle } from "./ResultBox";
+import { fieldLook } from "./looks";
 
 interface Props {
   result: string;
   onOutput: (text: string) => void;
   onBack: () => void;
   isPasteable?: boolean;
+  isDark?: boolean;
 }
 
 export default function ResultView({
@@ -14,6 +16,7 @@ export default function ResultView({
   onOutput,
   onBack,
   isPasteable = true,
+  isDark = false,
 }: Props) {
   // The box holds editedText; it is read out only when Copy or Paste needs it.
   const editedText = useRef<ResultBoxHandle>(null);
@@ -54,7 +57,7 @@ export default function ResultView({
             setEdited(true);
           }}
           placeholder="AI result will appear here..."
-          className="h-full min-h-[140px] w-full overflow-hidden rounded-lg border border-gray-200 bg-gray-50 text-sm text-gray-800 focus-within:border-violet-500"
+          className={`h-full min-h-[140px] w-full overflow-hidden rounded-lg border text-sm focus-within:border-violet-500 ${fieldLook(isDark)}`}
         />
         {edited && (
           <span className="absolute top-2 right-2 rounded bg-amber-100 px-1.5 py-0.5 text-[10px] text-amber-700">
@@ -99,7 +102,11 @@ export default function ResultView({
           type="button"
           aria-label="Back"
           onClick={onBack}
-          className="rounded-lg border border-gray-200 bg-white px-3 py-2 text-xs text-gray-600 hover:bg-gray-50"
+          className={`rounded-lg border px-3 py-2 text-xs ${
+            isDark
+              ? "border-gray-700 bg-gray-800 text-gray-300 hover:bg-gray-700"
+              : "border-gray-200 bg-white text-gray-600 hover:bg-gray-50"
+          }`}
         >
           ←
         </button>
