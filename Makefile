@@ -2,7 +2,7 @@ BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 JOBS := $(shell nproc)
 
-.PHONY: all setup configure build run test bench format clean
+.PHONY: all setup configure build run package test bench format clean
 
 all: build
 
@@ -19,6 +19,11 @@ build: configure
 run: configure
 	cmake --build $(BUILD_DIR) --target wordlark -j $(JOBS)
 	$(BUILD_DIR)/wordlark
+
+# The Debian package of what the program needs, built from its installed tree: build/wordlark_<version>_<arch>.deb.
+package: configure
+	cmake --build $(BUILD_DIR) --target wordlark -j $(JOBS)
+	cd $(BUILD_DIR) && cpack
 
 # The unit tests run twice: in a build of their own with the sanitizers (any report fails them), and with
 # every other suite in the main build, whose summary closes the run. The sanitized build is unoptimised:

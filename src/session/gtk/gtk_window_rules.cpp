@@ -18,6 +18,10 @@ void GtkWindowRules::prepare(GtkWindow* window, const WindowOptions& options) {
         gtk_widget_set_app_paintable(widget, TRUE);
     }
     gtk_window_set_keep_above(window, options.always_on_top);
+    // A borderless window kept above the others is a utility panel; tiling window managers float such a
+    // window at its own size instead of giving it a tile.
+    if (!options.decorations && options.always_on_top)
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
 }
 
 GtkWidget* GtkWindowRules::frame(GtkWidget* content, const WindowOptions& options) {

@@ -26,6 +26,25 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
         g_debug("page loaded: %s", webkit_web_view_get_uri(view));
 }
 
+// A page that never listens would otherwise keep its last events, whatever their size, until the next one.
+void hold_back(PageWindow& page, const std::string& name, const std::string& script,
+               EventBacklog::Clock::time_point now) {
+    page.backlog.hold(name, script, now);
+    if (page.backlog_expiry)
+        return;
+    page.backlog_expiry = g_timeout_add_seconds(
+        guint(EventBacklog::kKeep.count()) + 1,
+        [](gpointer data) -> gboolean {
+            auto* page = static_cast<PageWindow*>(data);
+            page->backlog.drop_stale(EventBacklog::Clock::now());
+            if (page->backlog.size() > 0)
+                return G_SOURCE_CONTINUE;
+            page->backlog_expiry = 0;
+            return G_SOURCE_REMOVE;
+        },
+        &page);
+}
+
 } // namespace
 
 void connect_page_listeners(PageWindow& page) {
@@ -39,15 +58,23 @@ Result<void> PageWindows::emit_event(const std::string& name, const nlohmann::js
     return run_on_main(*m_main, [&]() -> Result<void> {
         auto now = EventBacklog::Clock::now();
         for (auto& [label, page] : m_windows) {
-            bool listens = std::any_of(page->listeners.begin(), page->listeners.end(),
-                                       [&](const auto& listener) { return listener.second == name; });
-            if (listens)
+            if (listens(*page, name))
                 evaluate_script(page->view, script);
             else if (!page->subscribed.contains(name))
-                page->backlog.hold(name, script, now); // a page that unsubscribed wants no more
+                hold_back(*page, name, script, now); // a page that unsubscribed wants no more
         }
         return {};
     });
+}
+
+bool PageWindows::listens(const PageWindow& page, const std::string& name) {
+    return std::any_of(page.listeners.begin(), page.listeners.end(),
+                       [&](const auto& listener) { return listener.second == name; });
+}
+
+void PageWindows::dispatch_to(PageWindow& page, const std::string& name, const nlohmann::json& payload) {
+    if (listens(page, name))
+        evaluate_script(page.view, event_dispatch_script(nlohmann::json(name).dump(), payload.dump()));
 }
 
 Result<void> PageWindows::add_listener(const std::string& label, const std::string& event, long long id) {

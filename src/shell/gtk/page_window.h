@@ -24,8 +24,10 @@ struct PageWindows::PageWindow {
     std::map<long long, std::string> listeners; // listener id → event name, of the page now loaded
     std::set<std::string> subscribed;           // every event name the page now loaded has listened to
     EventBacklog backlog;                       // events sent before the page listened to their name
+    guint backlog_expiry = 0;                   // lets go of the backlog's stale events, while it holds any
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
+    bool asking_to_close = false; // a close asked the page, or the user, and awaits the answer
 };
 
 // Reports focus changes of the window to its watcher.

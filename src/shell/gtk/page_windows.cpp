@@ -1,6 +1,7 @@
 #include "shell/gtk/page_windows.h"
 
 #include "session/window_rules.h"
+#include "shell/gtk/close_question.h"
 #include "shell/gtk/compat.h"
 #include "shell/gtk/fresh_frames.h"
 #include "shell/gtk/page_scheme.h"
@@ -143,10 +144,8 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     // A view related to one that exists shares its web process: a second window costs a page, not a
     // process. Each keeps its own content manager, so its own bridge and the check of who calls.
     WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->view;
-    page->view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "related-view", related,
-                     "settings", m_web_settings.get(), "user-content-manager", page->content.get(),
-                     "is-controlled-by-automation", m_automation ? TRUE : FALSE, nullptr));
+    page->view =
+        new_web_view(m_web_context.get(), related, m_web_settings.get(), page->content.get(), m_automation);
     if (o.transparent) {
         // What the page leaves transparent shows the window's background where no compositor blends.
         GdkRGBA clear{0, 0, 0, 0};
@@ -175,17 +174,53 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     return {};
 }
 
+// A page with edits it has not saved says so as the web does, in a "beforeunload" handler that cancels the
+// event. The shell asks it with an event of its own rather than through WebKit's confirmation before
+// unloading, which WebKit skips while automation drives the view.
+constexpr const char* kHasUnsavedEdits =
+    "!window.dispatchEvent(new Event('beforeunload', { cancelable: true }))";
+
 gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
-    if (!page->options.hide_on_close)
-        return FALSE;
-    gtk_widget_hide(GTK_WIDGET(page->window));
+    if (page->options.hide_on_close) {
+        gtk_widget_hide(GTK_WIDGET(page->window));
+        return TRUE;
+    }
+    if (page->asking_to_close)
+        return TRUE;
+    page->asking_to_close = true;
+    evaluate_boolean(page->view, kHasUnsavedEdits,
+                     [owner = page->owner, label = page->label](std::optional<bool> unsaved) {
+                         if (auto* asked = owner->find(label))
+                             owner->close_or_ask(*asked, unsaved.value_or(false));
+                     });
     return TRUE;
+}
+
+// Edits not yet saved: the platform's question, save, discard or keep the window. Saving is the page's own
+// work: it hears "save-before-close", saves and closes its window, or keeps it open when the save fails.
+void PageWindows::close_or_ask(PageWindow& page, bool unsaved) {
+    if (!unsaved) {
+        gtk_widget_destroy(GTK_WIDGET(page.window));
+        return;
+    }
+    ask_before_close(page.window, [this, label = page.label](CloseAnswer answer) {
+        auto* asked = find(label);
+        if (!asked)
+            return;
+        asked->asking_to_close = false;
+        if (answer == CloseAnswer::Discard)
+            gtk_widget_destroy(GTK_WIDGET(asked->window));
+        else if (answer == CloseAnswer::Save)
+            dispatch_to(*asked, "save-before-close", nullptr);
+    });
 }
 
 void PageWindows::on_destroy(GtkWidget*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
     auto* self = page->owner;
+    if (page->backlog_expiry)
+        g_source_remove(page->backlog_expiry);
     g_signal_handlers_disconnect_by_data(page->window, page);
     g_signal_handlers_disconnect_by_data(page->view, page);
     auto watcher = std::move(page->watcher);
