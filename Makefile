@@ -26,10 +26,10 @@ package: configure
 	cd $(BUILD_DIR) && cpack
 
 # The unit tests run twice: in a build of their own with the sanitizers (any report fails them), and with
-# every other suite in the main build, whose summary closes the run. The sanitized build is unoptimised:
-# it builds sooner, and its reports name every frame.
+# every other suite in the main build, whose summary closes the run. The sanitized build is optimised as the
+# main one is: unoptimised, the link extraction's property tests run past their time-out.
 test: build
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWORDLARK_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWORDLARK_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) --target unit_tests -j $(JOBS)
 	status=0; \
 	ctest --test-dir $(SANITIZE_DIR) -L unit --output-on-failure -j $(JOBS) || status=1; \
