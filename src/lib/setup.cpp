@@ -1,6 +1,7 @@
 #include "lib/setup.h"
 
 #include "commands/settings/store_access.h"
+#include "commands/utils/debug_log.h"
 #include "lib/hotkey.h"
 #include "lib/start_line.h"
 #include "lib/tray.h"
@@ -22,6 +23,8 @@ std::string stored_hotkey(const AppHandle& app) {
 } // namespace
 
 Result<void> setup_app(const AppHandle& app) {
+    app.runtime().set_failure_log(
+        [identifier = app.context().identifier](const std::string& line) { write_debug_log(identifier, line); });
     (void)app.windows().set_activation_policy(ActivationPolicy::Accessory); // dropped: only the taskbar
 
     TrayOptions tray{
