@@ -23,8 +23,9 @@ std::string stored_hotkey(const AppHandle& app) {
 } // namespace
 
 Result<void> setup_app(const AppHandle& app) {
-    app.runtime().set_failure_log(
-        [identifier = app.context().identifier](const std::string& line) { write_debug_log(identifier, line); });
+    app.runtime().set_failure_log([identifier = app.context().identifier](const std::string& line) {
+        write_debug_log(identifier, line);
+    });
     (void)app.windows().set_activation_policy(ActivationPolicy::Accessory); // dropped: only the taskbar
 
     TrayOptions tray{

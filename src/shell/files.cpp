@@ -18,7 +18,6 @@ namespace {
 
 std::string system_text(int error_number) { return std::strerror(error_number); }
 
-
 Error file_error(const std::string& what, const std::filesystem::path& path, int error_number) {
     return make_error(what + " " + path.string() + ": " + system_text(error_number));
 }
@@ -134,7 +133,8 @@ Result<void> write_file_atomically(const std::filesystem::path& path, std::strin
     return {};
 }
 
-Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path, std::size_t max_bytes) {
+Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path,
+                                                       std::size_t max_bytes) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT)
@@ -147,7 +147,8 @@ Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::pa
     if (!S_ISREG(info.st_mode))
         return make_error("cannot read " + path.string() + ": it is not a regular file");
     auto too_large = [&] {
-        return make_error("cannot read " + path.string() + ": it is larger than " + byte_size_text(max_bytes));
+        return make_error("cannot read " + path.string() + ": it is larger than " +
+                          byte_size_text(max_bytes));
     };
     if (static_cast<std::uintmax_t>(info.st_size) > max_bytes)
         return too_large();

@@ -31,7 +31,8 @@ Result<std::filesystem::path> link_target(const std::filesystem::path& path);
 // The whole content of a regular file of at most `max_bytes`; none when it does not exist. Anything else (a
 // FIFO, a device, a folder, a larger file) is an error at once: the file is opened without waiting for a
 // writer and only read once it is known to be a regular file.
-Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path, std::size_t max_bytes);
+Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path,
+                                                       std::size_t max_bytes);
 
 // The same for a file that must exist and hold UTF-8 text.
 Result<std::string> read_utf8_file(const std::filesystem::path& path, std::size_t max_bytes);

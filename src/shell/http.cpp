@@ -43,7 +43,6 @@ std::string origin_of(const std::string& url) {
     return origin;
 }
 
-
 bool is_redirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }

@@ -101,12 +101,13 @@ void KeyringKeys::worker_loop() {
             pause_locked(lock);
             continue;
         }
-        answered_locked();
+        reached_locked();
         state.kept = std::max(state.kept, next->version);
         if (state.kept == state.version) {
             state.from_file.reset();
             if (std::exchange(state.moving, false))
-                m_notes.add("store: " + next->key + " moved from the settings file into the credential store");
+                m_notes.add("store: " + next->key +
+                            " moved from the settings file into the credential store");
         }
     }
     m_settled.notify_all();
@@ -137,7 +138,7 @@ bool KeyringKeys::read_keys(std::unique_lock<std::mutex>& lock) {
         failed_locked(failure->message);
         return false;
     }
-    answered_locked();
+    reached_locked();
     take_answers_locked(std::move(answers));
     m_loaded = true;
     m_settled.notify_all();
@@ -190,7 +191,7 @@ void KeyringKeys::failed_locked(const std::string& reason) {
     m_settled.notify_all();
 }
 
-void KeyringKeys::answered_locked() {
+void KeyringKeys::reached_locked() {
     m_pause = kFirstPause;
     if (std::exchange(m_out_of_reach, false))
         m_notes.add("store: the credential store answers again");
@@ -282,7 +283,8 @@ std::vector<std::string> KeyringKeys::kept_for_session(const std::vector<std::st
     });
     std::vector<std::string> session_only;
     for (const auto& key : keys)
-        if (auto it = m_secrets.find(key); it != m_secrets.end() && it->second.value && !durable_locked(it->second))
+        if (auto it = m_secrets.find(key);
+            it != m_secrets.end() && it->second.value && !durable_locked(it->second))
             session_only.push_back(key);
     return session_only;
 }

@@ -82,7 +82,7 @@ class KeyringKeys {
     void take_answers_locked(Answers answers);
     std::optional<Pending> next_pending_locked() const;
     void failed_locked(const std::string& reason);
-    void answered_locked();
+    void reached_locked();
     void pause_locked(std::unique_lock<std::mutex>& lock);
     bool answered_locked(const SecretState& state) const;
     bool durable_locked(const SecretState& state) const;

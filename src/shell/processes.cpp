@@ -164,7 +164,8 @@ int wait_status_until(pid_t pid, Clock::time_point deadline, bool& killed) {
 
 // Reads both pipes to their end at once, so a child that fills one pipe while we wait on the other
 // cannot stall; false when the deadline came first.
-Result<bool> drain(Fd& out, Fd& err, std::string& out_text, std::string& err_text, Clock::time_point deadline) {
+Result<bool> drain(Fd& out, Fd& err, std::string& out_text, std::string& err_text,
+                   Clock::time_point deadline) {
     std::array<char, 65536> buffer;
     std::array<pollfd, 2> fds{pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}};
     std::array<std::string*, 2> sinks{&out_text, &err_text};

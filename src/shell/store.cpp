@@ -125,7 +125,8 @@ void Store::autosave_loop() {
         auto due = *m_save_due;
         if (m_wake.wait_until(lock, due) == std::cv_status::timeout && m_save_due == due) {
             lock.unlock();
-            (void)store_save(); // an automatic save reports nothing but its log line; the next save tries again
+            (void)
+                store_save(); // an automatic save reports nothing but its log line; the next save tries again
             lock.lock();
         }
     }

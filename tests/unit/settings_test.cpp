@@ -280,7 +280,9 @@ TEST(SaveSettings, ASaveThatCannotBeWrittenIsAFailureWithItsCause) {
     std::unique_ptr<SmallDisk> disk;
     const std::vector<Case> cases = {
         {"the folder is a file",
-         [](TestApp& app) { write_file_text(app.settings_file().parent_path(), "a file in the folder's place"); },
+         [](TestApp& app) {
+             write_file_text(app.settings_file().parent_path(), "a file in the folder's place");
+         },
          [](TestApp& app) { std::filesystem::remove(app.settings_file().parent_path()); }, "Not a directory"},
         {"the file is a dangling link",
          [](TestApp& app) {
@@ -307,7 +309,8 @@ TEST(SaveSettings, ASaveThatCannotBeWrittenIsAFailureWithItsCause) {
         }
         EXPECT_EQ(call(app, "get_settings")["theme"], "auto");
         c.mend_it(app);
-        EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}), json({{"success", true}}));
+        EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
+                  json({{"success", true}}));
         EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "auto"}}));
         auto log = read_file_text(log_file(app));
         auto first = log.find("store: cannot save " + app.settings_file().string() + ": ");
@@ -328,7 +331,9 @@ TEST(SaveSettings, SaysWhichKeysAreKeptForThisSessionOnly) {
     };
     const std::vector<Case> cases = {
         {"taken", true, {{"openaiKey", "sk-1"}, {"theme", "dark"}}, {{"success", true}}},
-        {"not taken", false, {{"openaiKey", "sk-1"}, {"anthropicKey", "sk-2"}},
+        {"not taken",
+         false,
+         {{"openaiKey", "sk-1"}, {"anthropicKey", "sk-2"}},
          {{"keptForSession", {"anthropicKey", "openaiKey"}}, {"success", true}}},
         {"no key sent", false, {{"theme", "dark"}}, {{"success", true}}},
     };
@@ -580,10 +585,8 @@ TEST(ImportSettings, FilesThatCannotBeReadGiveTheSystemText) {
     write_file_text(app.home() / "large.json", "{}");
     std::filesystem::resize_file(app.home() / "large.json", 400u * 1000 * 1000); // sparse: no disk used
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.json", "No such file or directory"},
-        {"folder.json", "it is not a regular file"},
-        {"fifo.json", "it is not a regular file"},
-        {"large.json", "it is larger than 16 MiB"},
+        {"missing.json", "No such file or directory"},       {"folder.json", "it is not a regular file"},
+        {"fifo.json", "it is not a regular file"},           {"large.json", "it is larger than 16 MiB"},
         {"latin1.json", "the file is not valid UTF-8 text"},
     };
     for (const auto& [name, reason] : cases) {

@@ -619,7 +619,9 @@ TEST(Store, KeysTheCredentialStoreDidNotTakeAreKeptForTheSession) {
         {"declined", fake(false, true), "", {"openaiKey"}},
         {"no answer", [] { return std::make_shared<HeldCredentials>(); }, "", {"openaiKey"}},
         {"none set up", [] { return nullptr; }, "", {"openaiKey"}},
-        {"the file's own value, out of reach", fake(false, false), R"({"anthropicKey": "sk-file"})",
+        {"the file's own value, out of reach",
+         fake(false, false),
+         R"({"anthropicKey": "sk-file"})",
          {"openaiKey"}},
     };
     for (const auto& c : cases) {

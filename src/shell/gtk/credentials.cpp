@@ -86,9 +86,8 @@ class SecretServiceCredentials : public Credentials {
 
     Result<Service> open_service() {
         GError* error = nullptr;
-        auto service = Service::adopt(secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr,
-                                                               SECRET_SERVICE_OPEN_SESSION,
-                                                               m_cancellable.get(), &error));
+        auto service = Service::adopt(secret_service_open_sync(
+            SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, m_cancellable.get(), &error));
         if (!service.get())
             return failure(error);
         return service;
