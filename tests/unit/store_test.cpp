@@ -38,6 +38,14 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The settings file in `dir`, holding `text` unless that is empty.
+std::filesystem::path settings_file_holding(const TempDir& dir, const std::string& text) {
+    auto file = dir.path() / "wordlark-settings.json";
+    if (!text.empty())
+        write_file_text(file, text);
+    return file;
+}
+
 auto soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(5); }
 
 // Waits, at most five seconds, for a condition that a background save makes true.
@@ -323,9 +331,7 @@ TEST(Store, ApiKeysLiveInTheCredentialStore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        auto file = dir.path() / "wordlark-settings.json";
-        if (!c.file.empty())
-            write_file_text(file, c.file);
+        auto file = settings_file_holding(dir, c.file);
         auto credentials = std::make_shared<FakeCredentials>();
         credentials->secrets = c.keyring;
         credentials->is_available = c.reachable;
@@ -627,9 +633,7 @@ TEST(Store, KeysTheCredentialStoreDidNotTakeAreKeptForTheSession) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        auto file = dir.path() / "wordlark-settings.json";
-        if (!c.file.empty())
-            write_file_text(file, c.file);
+        auto file = settings_file_holding(dir, c.file);
         auto credentials = c.credentials();
         auto store = open_store(file, credentials);
         store->store_set("openaiKey", "sk-new");
