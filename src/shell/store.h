@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result.h"
 #include "shell/credentials.h"
 #include "shell/keyring_keys.h"
-#include "shell/result.h"
 #include "shell/store_file.h"
 #include "shell/store_notes.h"
 

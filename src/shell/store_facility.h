@@ -5,8 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "base/result.h"
 #include "shell/credentials.h"
-#include "shell/result.h"
 #include "shell/store.h"
 
 namespace wordlark {

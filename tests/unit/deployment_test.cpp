@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "deployment.h"
+#include "configuration/deployment.h"
 
 using namespace wordlark;
 
