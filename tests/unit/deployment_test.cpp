@@ -51,7 +51,11 @@ bool environ_holds(const std::string& proc_file, const std::string& text) {
 TEST(Deployment, TheDefaultKeyLeavesTheEnvironmentBlock) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The death test starts this binary anew, so the key sits in its environment block from the start.
-    ::setenv("WORDLARK_DEFAULT_OPENAI_KEY", kSecret.c_str(), 1);
+    // The new binary runs this body too: setting the variable again there would move the value out of
+    // the block into a copy of its own, and the test would wipe the copy instead of the block.
+    const char* given = std::getenv("WORDLARK_DEFAULT_OPENAI_KEY");
+    if (!given || given != kSecret)
+        ::setenv("WORDLARK_DEFAULT_OPENAI_KEY", kSecret.c_str(), 1);
     EXPECT_EXIT(take_and_look(), ::testing::ExitedWithCode(0), "");
     ::unsetenv("WORDLARK_DEFAULT_OPENAI_KEY");
 }

@@ -334,7 +334,7 @@ TEST(SaveSettings, SaysWhichKeysAreKeptForThisSessionOnly) {
         {"not taken",
          false,
          {{"openaiKey", "sk-1"}, {"anthropicKey", "sk-2"}},
-         {{"keptForSession", {"anthropicKey", "openaiKey"}}, {"success", true}}},
+         {{"keptForSession", {"openaiKey", "anthropicKey"}}, {"success", true}}},
         {"no key sent", false, {{"theme", "dark"}}, {{"success", true}}},
     };
     for (const auto& c : cases) {
