@@ -3,6 +3,7 @@
 #include "app/start_line.h"
 #include "app/tray.h"
 #include "commands/hotkey/hotkey.h"
+#include "commands/log/debug_log.h"
 #include "commands/stores/store_access.h"
 #include "commands/windows/app_windows.h"
 
@@ -22,6 +23,9 @@ std::string stored_hotkey(const AppHandle& app) {
 } // namespace
 
 Result<void> setup_app(const AppHandle& app) {
+    app.runtime().set_failure_log([identifier = app.context().identifier](const std::string& line) {
+        write_debug_log(identifier, line);
+    });
     (void)app.windows().set_activation_policy(ActivationPolicy::Accessory); // dropped: only the taskbar
 
     TrayOptions tray{

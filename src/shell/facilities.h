@@ -14,7 +14,7 @@
 #include "shell/processes.h"
 #include "shell/runtime.h"
 #include "shell/shortcuts.h"
-#include "shell/store.h"
+#include "shell/store_facility.h"
 #include "shell/tray.h"
 #include "shell/windows.h"
 
