@@ -106,8 +106,8 @@ class KeyringKeys {
     std::chrono::milliseconds m_pause;
     bool m_calling = false; // the worker is inside a call to the credential store
     bool m_stopping = false;
-    std::condition_variable m_wake;    // a value changed, or the keys are closing
-    std::condition_variable m_settled; // the credential store answered or took a value
+    std::condition_variable m_wake;     // a value changed, or the keys are closing
+    std::condition_variable m_settled;  // the credential store answered or took a value
     std::condition_variable m_released; // a call to the credential store returned
     std::thread m_worker;
 };
