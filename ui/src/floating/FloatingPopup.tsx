@@ -38,6 +38,11 @@ import SearchView from "./SearchView";
 import TextPreview from "./TextPreview";
 
 const EMPTY_FAVORITES: string[] = [];
+// A long text written whole to the console is copied into every message.
+const loggedText = (text: unknown) =>
+  typeof text === "string" && text.length > 100
+    ? `${text.slice(0, 100)}... (${text.length} chars)`
+    : text;
 const isBlank = (s: string) => s.trim() === "";
 const errorTextOf = (err: unknown) =>
   typeof err === "string" ? err : String(err);
@@ -61,6 +66,17 @@ function revealPopup() {
       root.classList.remove("floating-instant-hide");
       root.classList.add("floating-ready");
     });
+  });
+}
+
+// The history entry carries both texts to the back end, which takes the page a while for long ones: it is
+// sent once the result is on screen, or after a moment when a hidden window draws nothing.
+function afterDrawn(): Promise<void> {
+  return new Promise((resolve) => {
+    setTimeout(() => {
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve()));
+      setTimeout(resolve, 100);
+    }, 0);
   });
 }
 
@@ -113,6 +129,14 @@ export default function FloatingPopup() {
   const [oneTimePanelOpen, setOneTimePanelOpen] = useState(false);
   const [oneTimePrompt, setOneTimePrompt] = useState("");
   const grantHandled = useRef(false);
+  // An action still running when the popup goes away records nothing afterwards.
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
   const cachedSettings = useRef<AppSettings | null>(null);
 
   const applySettings = useCallback((s: AppSettings) => {
@@ -238,6 +262,8 @@ export default function FloatingPopup() {
             html: reply.html,
           });
           if (!stillShown()) return;
+          await afterDrawn();
+          if (!mounted.current) return;
           await api().addHistoryItem({
             inputText: text,
             outputText: reply.result,
@@ -261,7 +287,7 @@ export default function FloatingPopup() {
       const sent = oneTime ? o.replace("{{text}}", () => text) : prompt;
       console.log(
         "[FloatingPopup] action on text:",
-        text,
+        loggedText(text),
         "length:",
         text.length,
       );
@@ -274,7 +300,10 @@ export default function FloatingPopup() {
           text,
           provider: currentSettings.defaultProvider ?? "openai",
         });
-        console.log("[FloatingPopup] reply:", reply);
+        console.log("[FloatingPopup] reply:", {
+          ...reply,
+          result: loggedText(reply.result),
+        });
         if (reply.error) {
           dispatch({ type: "failed", captureId, errorText: reply.error });
           return;
@@ -298,6 +327,8 @@ export default function FloatingPopup() {
       });
       // The user has moved on to another text: this result is not theirs to keep.
       if (!stillShown()) return;
+      await afterDrawn();
+      if (!mounted.current) return;
       try {
         await api().addHistoryItem({
           inputText: text,
