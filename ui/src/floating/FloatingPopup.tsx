@@ -6,6 +6,7 @@ import {
   useRef,
   useState,
 } from "react";
+import { flushSync } from "react-dom";
 import { api } from "../bridge";
 import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
 import ActionGrid from "./ActionGrid";
@@ -70,13 +71,13 @@ function revealPopup() {
 }
 
 // The history entry carries both texts to the back end, which takes the page a while for long ones: it is
-// sent once the result is on screen, or after a moment when a hidden window draws nothing.
+// sent once the result has been on screen for a frame, or after a moment when a hidden window draws nothing.
 function afterDrawn(): Promise<void> {
   return new Promise((resolve) => {
-    setTimeout(() => {
-      requestAnimationFrame(() => requestAnimationFrame(() => resolve()));
-      setTimeout(resolve, 100);
-    }, 0);
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => setTimeout(resolve, 0)),
+    );
+    setTimeout(resolve, 250);
   });
 }
 
@@ -255,12 +256,15 @@ export default function FloatingPopup() {
             dispatch({ type: "failed", captureId, errorText: reply.error });
             return;
           }
-          dispatch({
-            type: "finished",
-            captureId,
-            result: reply.result,
-            html: reply.html,
-          });
+          // Drawn at once, so that the wait for the screen below starts from the result.
+          flushSync(() =>
+            dispatch({
+              type: "finished",
+              captureId,
+              result: reply.result,
+              html: reply.html,
+            }),
+          );
           if (!stillShown()) return;
           await afterDrawn();
           if (!mounted.current) return;
@@ -319,12 +323,15 @@ export default function FloatingPopup() {
         return;
       }
 
-      dispatch({
-        type: "finished",
-        captureId,
-        result: outcome.result,
-        html: outcome.html,
-      });
+      // Drawn at once, so that the wait for the screen below starts from the result.
+      flushSync(() =>
+        dispatch({
+          type: "finished",
+          captureId,
+          result: outcome.result,
+          html: outcome.html,
+        }),
+      );
       // The user has moved on to another text: this result is not theirs to keep.
       if (!stillShown()) return;
       await afterDrawn();
