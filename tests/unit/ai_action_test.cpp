@@ -298,8 +298,6 @@ TEST(AIAction, UserContent) {
         EXPECT_EQ(ai_user_content(prompt, text), content) << prompt;
 }
 
-// The deadline holds for the whole request, so it leaves the body without end room to pass its limit on a
-// loaded machine.
 TEST(AIAction, TransportFailures) {
     TestApp app;
     store_settings(app, {{"openaiKey", "sk-very-secret"}});
@@ -309,6 +307,7 @@ TEST(AIAction, TransportFailures) {
     LoopbackServer endless(endless_body());
     struct Case {
         std::string name, base, prefix, detail;
+        std::chrono::milliseconds timeout = 300ms;
     };
     const std::vector<Case> cases = {
         {"never answers", silent.base(), "Request failed: ", "timed out"},
@@ -319,13 +318,13 @@ TEST(AIAction, TransportFailures) {
          "Failed to parse response (HTTP 200 OK): error reading the response body: ", "timed out"},
         {"a body without end", endless.base(),
          "Failed to parse response (HTTP 200 OK): error reading the response body: ",
-         "the body is longer than 4 MiB"},
+         "the body is longer than 64 MiB", 60s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app.facilities->deployment.openai_api_base = c.base;
         ::testing::internal::CaptureStderr();
-        auto reply = perform_ai_action(app.handle(), request("openai"), 2s);
+        auto reply = perform_ai_action(app.handle(), request("openai"), c.timeout);
         std::string printed = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(reply.result, "");
         ASSERT_TRUE(reply.error);
