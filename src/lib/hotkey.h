@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app_handle.h"
 
@@ -12,6 +13,9 @@ namespace wordlark {
 std::string normalize_hotkey(std::string hotkey);
 
 inline constexpr const char* kDefaultHotkey = "CmdOrCtrl+Shift+Space";
+
+// The switch of a launch that stands for a hotkey press in the running instance.
+inline constexpr std::string_view kToggleSwitch = "--toggle";
 
 // Makes `hotkey` the program's one global shortcut. When the text cannot be registered the hotkey in
 // force before stays in force; the facility's error text is logged in one line and returned.

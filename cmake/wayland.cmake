@@ -1,0 +1,33 @@
+# The Wayland session's protocol clients: C code that wayland-scanner generates from the protocols' XML,
+# and our own clients over it, in one library.
+pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+if(NOT WAYLAND_SCANNER)
+    find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
+endif()
+
+set(WORDLARK_WAYLAND_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/session/wayland)
+set(WORDLARK_WAYLAND_GENERATED ${CMAKE_BINARY_DIR}/generated/wayland)
+file(MAKE_DIRECTORY ${WORDLARK_WAYLAND_GENERATED})
+file(GLOB WORDLARK_WAYLAND_PROTOCOLS CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/protocols/*.xml)
+
+set(WORDLARK_WAYLAND_PROTOCOL_SOURCES)
+foreach(xml ${WORDLARK_WAYLAND_PROTOCOLS})
+    get_filename_component(name ${xml} NAME_WE)
+    set(header ${WORDLARK_WAYLAND_GENERATED}/${name}-client-protocol.h)
+    set(code ${WORDLARK_WAYLAND_GENERATED}/${name}-protocol.c)
+    add_custom_command(OUTPUT ${header} ${code}
+        COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${header}
+        COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${code}
+        DEPENDS ${xml}
+        COMMENT "Generating the ${name} protocol's client code")
+    list(APPEND WORDLARK_WAYLAND_PROTOCOL_SOURCES ${header} ${code})
+endforeach()
+
+file(GLOB WORDLARK_WAYLAND_SOURCES CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/*.cpp)
+add_library(wordlark_wayland STATIC ${WORDLARK_WAYLAND_SOURCES} ${WORDLARK_WAYLAND_PROTOCOL_SOURCES})
+target_include_directories(wordlark_wayland PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src
+    PRIVATE ${WORDLARK_WAYLAND_GENERATED})
+target_link_libraries(wordlark_wayland PUBLIC PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON
+    PkgConfig::GIO)

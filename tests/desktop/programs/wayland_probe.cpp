@@ -1,0 +1,132 @@
+// Drives the Wayland session's protocol clients for the desktop tests, one step per launch, and prints
+// one JSON object on standard output:
+//   wayland_probe globals                    {"globals": ["wl_seat", ...]}
+//   wayland_probe read primary|clipboard     {"text": TEXT} or {"text": null}
+//   wayland_probe own primary|clipboard TEXT {"owned": true}, then serves TEXT until another client takes
+//                                            the selection ({"lost": true}) or standard input closes
+//   wayland_probe front                      {"app_id": ID, "title": TITLE} or {"app_id": null}
+//   wayland_probe activate APP_ID            {"activated": true}
+//   wayland_probe keys [MODIFIER...] KEY     {"pressed": KEY, "keymap": ORIGIN}
+//   wayland_probe keyboard                   {"keyboard": ORIGIN}, then holds a keyboard on the seat until
+//                                            standard input closes: a headless seat has none of its own,
+//                                            and without one no window gets the keyboard focus
+// A failure prints {"error": TEXT} and ends with status 1.
+#include <poll.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "session/wayland/data_control.h"
+#include "session/wayland/foreign_toplevels.h"
+#include "session/wayland/virtual_keyboard.h"
+#include "session/wayland/wayland_connection.h"
+
+using namespace wordlark;
+using namespace wordlark::wayland;
+using nlohmann::json;
+
+namespace {
+
+int say(const json& line) {
+    std::cout << line.dump() << std::endl;
+    return 0;
+}
+
+int fail(const std::string& message) {
+    say({{"error", message}});
+    return 1;
+}
+
+Selection selection_named(const std::string& name) {
+    return name == "primary" ? Selection::Primary : Selection::Clipboard;
+}
+
+bool input_closed() {
+    pollfd in{0, POLLIN, 0};
+    if (::poll(&in, 1, 0) <= 0)
+        return false;
+    char c;
+    return ::read(0, &c, 1) <= 0;
+}
+
+int serve(Connection& connection, DataControl& control, Selection which) {
+    say({{"owned", true}});
+    while (control.owns(which) && !input_closed())
+        (void)connection.dispatch_until([&] { return !control.owns(which); }, std::chrono::milliseconds(100));
+    if (!control.owns(which))
+        say({{"lost", true}});
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return fail("usage: wayland_probe STEP ...");
+    auto connection = Connection::open();
+    if (!connection)
+        return fail(connection.error().message);
+    Connection& wayland = **connection;
+    const std::string& step = args[0];
+
+    if (step == "globals") {
+        json names = json::array();
+        for (const auto& global : wayland.globals())
+            names.push_back(global.interface);
+        return say({{"globals", names}});
+    }
+    if (step == "read" || step == "own") {
+        auto control = DataControl::create(wayland);
+        if (!control)
+            return fail(control.error().message);
+        Selection which = selection_named(args.size() > 1 ? args[1] : "");
+        if (step == "own") {
+            if (auto set = (*control)->set_text(which, args.size() > 2 ? args[2] : ""); !set)
+                return fail(set.error().message);
+            return serve(wayland, **control, which);
+        }
+        auto text = (*control)->read_text(which);
+        if (!text)
+            return fail(text.error().message);
+        return say({{"text", *text ? json(**text) : json(nullptr)}});
+    }
+    if (step == "front" || step == "activate") {
+        auto toplevels = ForeignToplevels::create(wayland);
+        if (!toplevels)
+            return fail(toplevels.error().message);
+        if (step == "activate") {
+            if (auto activated = (*toplevels)->activate(args.size() > 1 ? args[1] : ""); !activated)
+                return fail(activated.error().message);
+            return say({{"activated", true}});
+        }
+        auto front = (*toplevels)->front_most();
+        if (!front)
+            return fail(front.error().message);
+        if (!*front)
+            return say({{"app_id", nullptr}});
+        return say({{"app_id", (*front)->app_id}, {"title", (*front)->title}});
+    }
+    if (step == "keyboard") {
+        auto keyboard = VirtualKeyboard::create(wayland);
+        if (!keyboard)
+            return fail(keyboard.error().message);
+        say({{"keyboard", (*keyboard)->keymap_origin()}});
+        while (!input_closed())
+            (void)wayland.dispatch_until([] { return false; }, std::chrono::milliseconds(100));
+        return 0;
+    }
+    if (step == "keys" && args.size() > 1) {
+        auto keyboard = VirtualKeyboard::create(wayland);
+        if (!keyboard)
+            return fail(keyboard.error().message);
+        std::vector<std::string> modifiers(args.begin() + 1, args.end() - 1);
+        if (auto pressed = (*keyboard)->press(modifiers, args.back()); !pressed)
+            return fail(pressed.error().message);
+        return say({{"pressed", args.back()}, {"keymap", (*keyboard)->keymap_origin()}});
+    }
+    return fail("no step \"" + step + "\"");
+}
