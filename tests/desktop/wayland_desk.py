@@ -1,0 +1,73 @@
+"""Pieces of the Wayland desktop tests: the protocol probe, a keyboard for the headless seat, and the GTK
+client window as a native Wayland client. Every wait is bounded."""
+import json
+import os
+import subprocess
+import threading
+
+from waiting import WAIT, wait_until
+
+BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
+PROBE = os.path.join(BUILD, "tests", "desktop", "wayland_probe")
+CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
+
+
+def probe(*args):
+    """One step of the probe: its JSON line."""
+    done = subprocess.run([PROBE, *args], capture_output=True, text=True, timeout=WAIT)
+    return json.loads(done.stdout.splitlines()[-1]) if done.stdout.strip() else {"error": done.stderr}
+
+
+class Held:
+    """A probe step that keeps running (a keyboard, a selection's owner) until closed."""
+
+    def __init__(self, *args):
+        self.process = subprocess.Popen([PROBE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.lines = []
+        threading.Thread(target=self.collect, daemon=True).start()
+        wait_until(lambda: self.lines, "the probe's first word: " + " ".join(args))
+        self.first = self.lines[0]
+
+    def collect(self):
+        for line in self.process.stdout:
+            self.lines.append(json.loads(line))
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def start_client(env, text, app_id="Writer"):
+    """A native window whose text field holds `text`, selected once it has the focus. Its field's texts
+    and key presses, as it reports them, collect in client.texts and client.keys."""
+    client = subprocess.Popen([CLIENT, "--class", app_id, "--primary", text], stdout=subprocess.PIPE,
+                              text=True, env=env)
+    json.loads(client.stdout.readline())  # ready
+    client.texts = []
+    client.keys = []
+
+    def collect():
+        for report in client.stdout:
+            line = json.loads(report)
+            if "text" in line:
+                client.texts.append(line["text"])
+            if "key" in line:
+                client.keys.append(line)
+
+    threading.Thread(target=collect, daemon=True).start()
+    return client
+
+
+def end(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
