@@ -10,10 +10,16 @@ endif()
 set(WORDLARK_WAYLAND_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/session/wayland)
 set(WORDLARK_WAYLAND_GENERATED ${CMAKE_BINARY_DIR}/generated/wayland)
 file(MAKE_DIRECTORY ${WORDLARK_WAYLAND_GENERATED})
-file(GLOB WORDLARK_WAYLAND_PROTOCOLS CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/protocols/*.xml)
 
-set(WORDLARK_WAYLAND_PROTOCOL_SOURCES)
-foreach(xml ${WORDLARK_WAYLAND_PROTOCOLS})
+# KWin's own protocols come with Debian's plasma-wayland-protocols; the wlroots ones Debian 12 does not
+# ship, so their XML lives in protocols/.
+find_path(WORDLARK_PLASMA_PROTOCOLS plasma-window-management.xml
+    PATHS /usr/share/plasma-wayland-protocols REQUIRED NO_DEFAULT_PATH)
+file(GLOB WORDLARK_WAYLAND_PROTOCOLS CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/protocols/*.xml)
+list(APPEND WORDLARK_WAYLAND_PROTOCOLS ${WORDLARK_PLASMA_PROTOCOLS}/plasma-window-management.xml)
+
+# Client code for one protocol's XML into ${WORDLARK_WAYLAND_GENERATED}; its files are appended to `out`.
+function(wordlark_wayland_protocol xml out)
     get_filename_component(name ${xml} NAME_WE)
     set(header ${WORDLARK_WAYLAND_GENERATED}/${name}-client-protocol.h)
     set(code ${WORDLARK_WAYLAND_GENERATED}/${name}-protocol.c)
@@ -22,12 +28,16 @@ foreach(xml ${WORDLARK_WAYLAND_PROTOCOLS})
         COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${code}
         DEPENDS ${xml}
         COMMENT "Generating the ${name} protocol's client code")
-    list(APPEND WORDLARK_WAYLAND_PROTOCOL_SOURCES ${header} ${code})
+    set(${out} ${${out}} ${header} ${code} PARENT_SCOPE)
+endfunction()
+
+set(WORDLARK_WAYLAND_PROTOCOL_SOURCES)
+foreach(xml ${WORDLARK_WAYLAND_PROTOCOLS})
+    wordlark_wayland_protocol(${xml} WORDLARK_WAYLAND_PROTOCOL_SOURCES)
 endforeach()
 
 file(GLOB WORDLARK_WAYLAND_SOURCES CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/*.cpp)
 add_library(wordlark_wayland STATIC ${WORDLARK_WAYLAND_SOURCES} ${WORDLARK_WAYLAND_PROTOCOL_SOURCES})
 target_include_directories(wordlark_wayland PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src
     PRIVATE ${WORDLARK_WAYLAND_GENERATED})
-target_link_libraries(wordlark_wayland PUBLIC PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON
-    PkgConfig::GIO)
+target_link_libraries(wordlark_wayland PUBLIC PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON PkgConfig::GIO)

@@ -5,17 +5,41 @@ import os
 import subprocess
 import threading
 
+import gi
+
 from waiting import WAIT, wait_until
+
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
 PROBE = os.path.join(BUILD, "tests", "desktop", "wayland_probe")
 CLIENT = os.path.join(BUILD, "tests", "desktop", "select_client")
+FAKE_KEYS = os.path.join(BUILD, "tests", "desktop", "kwin_fake_keys")
 
 
 def probe(*args):
     """One step of the probe: its JSON line."""
     done = subprocess.run([PROBE, *args], capture_output=True, text=True, timeout=WAIT)
     return json.loads(done.stdout.splitlines()[-1]) if done.stdout.strip() else {"error": done.stderr}
+
+
+def fake_keys(*keys):
+    """Keys typed through KWin's fake input, as from the keyboard."""
+    done = subprocess.run([FAKE_KEYS, *keys], capture_output=True, text=True, timeout=WAIT)
+    return json.loads(done.stdout.splitlines()[-1]) if done.stdout.strip() else {"error": done.stderr}
+
+
+def portal_property(interface, name="version"):
+    """A property of the desktop portal's interface (its version by default), None when it has none."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    try:
+        reply = bus.call_sync("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                              "org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (interface, name)),
+                              None, Gio.DBusCallFlags.NONE, 20000, None)
+    except GLib.Error:
+        return None
+    return reply.unpack()[0]
 
 
 class Held:

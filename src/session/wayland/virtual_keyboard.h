@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "session/wayland/keymap.h"
 #include "session/wayland/wayland_connection.h"
 
 namespace wordlark::wayland {

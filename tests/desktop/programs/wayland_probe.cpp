@@ -10,6 +10,9 @@
 //   wayland_probe keyboard                   {"keyboard": ORIGIN}, then holds a keyboard on the seat until
 //                                            standard input closes: a headless seat has none of its own,
 //                                            and without one no window gets the keyboard focus
+//   wayland_probe shortcut ID TRIGGER        binds ID through the portal's GlobalShortcuts: {"bound": KEYS},
+//                                            then {"activated": ID} at each press until standard input closes
+//   wayland_probe portal-keys [MODIFIER...] KEY   types through the portal's RemoteDesktop: {"pressed": KEY}
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
 #include <unistd.h>
@@ -19,8 +22,12 @@
 #include <string>
 #include <vector>
 
+#include <glib-unix.h>
+
 #include "session/wayland/data_control.h"
-#include "session/wayland/foreign_toplevels.h"
+#include "session/wayland/portal_global_shortcuts.h"
+#include "session/wayland/portal_remote_desktop.h"
+#include "session/wayland/toplevels.h"
 #include "session/wayland/virtual_keyboard.h"
 #include "session/wayland/wayland_connection.h"
 
@@ -61,6 +68,53 @@ int serve(Connection& connection, DataControl& control, Selection which) {
     return 0;
 }
 
+gboolean on_input(gint, GIOCondition, gpointer loop) {
+    char c;
+    if (::read(0, &c, 1) <= 0)
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_CONTINUE;
+}
+
+int shortcut(const std::string& id, const std::string& trigger) {
+    auto portal = PortalGlobalShortcuts::create([](const std::string& activated, bool pressed) {
+        if (pressed)
+            say({{"activated", activated}});
+    });
+    if (!portal)
+        return fail(portal.error().message);
+    auto bound = (*portal)->bind(id, "Show the popup", trigger);
+    if (!bound)
+        return fail(bound.error().message);
+    say({{"bound", *bound}});
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_input, loop);
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+    return 0;
+}
+
+int portal_keys(Connection& wayland, const std::vector<std::string>& modifiers, const std::string& key) {
+    auto keymap = Keymap::of_seat(wayland);
+    if (!keymap)
+        return fail(keymap.error().message);
+    std::vector<std::uint32_t> held;
+    for (const auto& name : modifiers) {
+        auto code = (*keymap)->modifier_code(name);
+        if (!code)
+            return fail(code.error().message);
+        held.push_back(*code);
+    }
+    auto code = (*keymap)->evdev_code(key);
+    if (!code)
+        return fail(code.error().message);
+    auto portal = PortalRemoteDesktop::create();
+    if (!portal)
+        return fail(portal.error().message);
+    if (auto pressed = (*portal)->press(held, *code); !pressed)
+        return fail(pressed.error().message);
+    return say({{"pressed", key}, {"keymap", (*keymap)->origin()}});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +149,7 @@ int main(int argc, char** argv) {
         return say({{"text", *text ? json(**text) : json(nullptr)}});
     }
     if (step == "front" || step == "activate") {
-        auto toplevels = ForeignToplevels::create(wayland);
+        auto toplevels = open_toplevels(wayland);
         if (!toplevels)
             return fail(toplevels.error().message);
         if (step == "activate") {
@@ -110,6 +164,10 @@ int main(int argc, char** argv) {
             return say({{"app_id", nullptr}});
         return say({{"app_id", (*front)->app_id}, {"title", (*front)->title}});
     }
+    if (step == "shortcut" && args.size() > 2)
+        return shortcut(args[1], args[2]);
+    if (step == "portal-keys" && args.size() > 1)
+        return portal_keys(wayland, std::vector<std::string>(args.begin() + 1, args.end() - 1), args.back());
     if (step == "keyboard") {
         auto keyboard = VirtualKeyboard::create(wayland);
         if (!keyboard)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "shell/result.h"
+
+namespace wordlark::wayland {
+
+struct VariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
+
+inline constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+inline constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
+// A fresh handle token, unique in this process.
+std::string portal_token();
+
+// Calls a method of the desktop portal whose answer comes later, as the Response of a Request object,
+// and waits for it with a main context of its own (so any thread may call). `parameters` (floating is
+// fine) must carry `token` as the handle_token of its options. The results on success; an Error when
+// the call fails, the user declines, or no answer comes within `timeout`.
+Result<VariantPtr> call_portal(GDBusConnection* bus, const char* interface, const char* method,
+                               GVariant* parameters, const std::string& token, std::chrono::milliseconds timeout);
+
+// The version of a portal interface, 0 when the portal lacks it.
+std::uint32_t portal_version(GDBusConnection* bus, const char* interface);
+
+} // namespace wordlark::wayland

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""The Wayland session's protocol clients against a headless KWin, its desktop portal (pinned to the KDE
+backend) and a native GTK window: KWin offers data-control and its plasma window management but neither
+foreign toplevels nor a virtual keyboard, and the portal offers GlobalShortcuts and RemoteDesktop; the
+front-most window and PRIMARY are read as the window holds them; a shortcut bound through the portal
+fires at its keys; Control+C and Control+V typed through RemoteDesktop copy and paste; a window is
+brought to the front by its app id."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, verdict  # noqa: E402
+from waiting import poll  # noqa: E402
+from wayland_desk import Held, end, fake_keys, portal_property, probe, start_client  # noqa: E402
+
+SELECTED = "Words held by a native window."
+PASTED = "Words we put on the clipboard."
+OFFERED = {"zwlr_data_control_manager_v1": True, "org_kde_plasma_window_management": True,
+           "zwlr_foreign_toplevel_manager_v1": False, "zwp_virtual_keyboard_manager_v1": False}
+
+
+def front():
+    return probe("front").get("app_id")
+
+
+def main():
+    env = dict(os.environ, NO_AT_BRIDGE="1")
+    globals_ = probe("globals").get("globals", [])
+    for name, offered in OFFERED.items():
+        check(f"KWin offers {name}: {offered}", name in globals_, offered)
+    check("the portal's GlobalShortcuts is version 1", portal_property("org.freedesktop.portal.GlobalShortcuts"), 1)
+    check("the portal's RemoteDesktop offers a keyboard",
+          (portal_property("org.freedesktop.portal.RemoteDesktop", "AvailableDeviceTypes") or 0) & 1, 1)
+
+    writer = other = owner = shortcut = None
+    try:
+        writer = start_client(env, SELECTED)
+        check("the window is the front-most", poll(lambda: front() == "writer"), True)
+        check("PRIMARY holds its selection", poll(lambda: probe("read", "primary").get("text") == SELECTED),
+              True)
+
+        shortcut = Held("shortcut", "show-popup", "CTRL+SHIFT+space")
+        check("the portal binds the shortcut", shortcut.first, {"bound": "Ctrl+Shift+Space"})
+        fake_keys("Control", "Shift", "space")
+        check("its keys fire it", poll(lambda: {"activated": "show-popup"} in shortcut.lines), True)
+
+        pressed = probe("portal-keys", "Control", "c")
+        check("RemoteDesktop types Control+C", pressed.get("pressed"), "c")
+        check("GTK takes it as the copy key",
+              poll(lambda: probe("read", "clipboard").get("text") == SELECTED), True)
+
+        owner = Held("own", "clipboard", PASTED)
+        check("we own the clipboard", owner.first, {"owned": True})
+        probe("portal-keys", "Control", "v")
+        check("Control+V pastes our text over the selection", poll(lambda: writer.texts[-1:] == [PASTED]), True)
+
+        other = start_client(env, "Another window.", app_id="Other")
+        check("the new window is the front-most", poll(lambda: front() == "other"), True)
+        check("activation by app id", probe("activate", "writer"), {"activated": True})
+        check("the first window is the front-most again", front(), "writer")
+    finally:
+        for process in (writer, other):
+            if process is not None:
+                end(process)
+        for held in (owner, shortcut):
+            if held is not None:
+                held.close()
+    return verdict()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
