@@ -25,6 +25,7 @@
 #include <glib-unix.h>
 
 #include "session/wayland/data_control.h"
+#include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_global_shortcuts.h"
 #include "session/wayland/portal_remote_desktop.h"
 #include "session/wayland/toplevels.h"
@@ -59,12 +60,38 @@ bool input_closed() {
     return ::read(0, &c, 1) <= 0;
 }
 
+struct Serving {
+    DataControl* control;
+    Selection which;
+    GMainLoop* loop;
+};
+
+gboolean check_owner(gpointer data) {
+    auto* serving = static_cast<Serving*>(data);
+    if (serving->control->owns(serving->which))
+        return G_SOURCE_CONTINUE;
+    say({{"lost", true}});
+    g_main_loop_quit(serving->loop);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean on_input(gint, GIOCondition, gpointer loop);
+
+// Serves the selection from the main loop, as the program does, until it is taken or input closes.
 int serve(Connection& connection, DataControl& control, Selection which) {
     say({{"owned", true}});
-    while (control.owns(which) && !input_closed())
-        (void)connection.dispatch_until([&] { return !control.owns(which); }, std::chrono::milliseconds(100));
-    if (!control.owns(which))
-        say({{"lost", true}});
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    Serving serving{&control, which, loop};
+    {
+        MainLoopWatch watch(connection);
+        guint input = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_input, loop);
+        guint owner = g_timeout_add(50, &check_owner, &serving);
+        g_main_loop_run(loop);
+        g_source_remove(input);
+        if (control.owns(which))
+            g_source_remove(owner);
+    }
+    g_main_loop_unref(loop);
     return 0;
 }
 
