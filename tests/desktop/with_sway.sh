@@ -10,14 +10,16 @@ source "$here/desk_user.sh"
 desk_user_reexec "$0" "$@"
 
 work=$(mktemp -d)
-sway=""
 cleanup() {
-    [ -n "$sway" ] && kill "$sway" 2>/dev/null
+    # The document portal, started with the bus, mounts its file system in the runtime folder.
+    fusermount3 -uz "$work/run/doc" 2>/dev/null || fusermount -uz "$work/run/doc" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir -m 700 "$work/run" "$work/home"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+mkdir "$work/portals"
+# No portal backend: xdg-desktop-portal 1.16 would otherwise lend sway the interfaces of any installed one.
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DESKTOP_PORTAL_DIR="$work/portals"
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 export WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1
 export GDK_BACKEND=wayland XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway

@@ -32,6 +32,10 @@ def main():
     check("the portal's RemoteDesktop offers a keyboard",
           (portal_property("org.freedesktop.portal.RemoteDesktop", "AvailableDeviceTypes") or 0) & 1, 1)
 
+    found = probe("abilities")
+    check("the road can read, type and find windows here", found.get("missing"), [])
+    check("the portal's GlobalShortcuts is there", found.get("global_shortcuts"), True)
+
     writer = other = owner = shortcut = None
     try:
         writer = start_client(env, SELECTED)

@@ -1,6 +1,8 @@
 // Drives the Wayland session's protocol clients for the desktop tests, one step per launch, and prints
 // one JSON object on standard output:
 //   wayland_probe globals                    {"globals": ["wl_seat", ...]}
+//   wayland_probe abilities                  {"reads_selection": B, "types_keys": B, "lists_windows": B,
+//                                            "global_shortcuts": B, "missing": [TEXT...]}
 //   wayland_probe read primary|clipboard     {"text": TEXT} or {"text": null}
 //   wayland_probe own primary|clipboard TEXT {"owned": true}, then serves TEXT until another client takes
 //                                            the selection ({"lost": true}) or standard input closes
@@ -24,6 +26,7 @@
 
 #include <glib-unix.h>
 
+#include "session/wayland/abilities.h"
 #include "session/wayland/data_control.h"
 #include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_global_shortcuts.h"
@@ -159,6 +162,14 @@ int main(int argc, char** argv) {
         for (const auto& global : wayland.globals())
             names.push_back(global.interface);
         return say({{"globals", names}});
+    }
+    if (step == "abilities") {
+        auto found = wayland_abilities(wayland);
+        return say({{"reads_selection", found.reads_selection},
+                    {"types_keys", found.types_keys},
+                    {"lists_windows", found.lists_windows},
+                    {"global_shortcuts", found.global_shortcuts},
+                    {"missing", found.missing}});
     }
     if (step == "read" || step == "own") {
         auto control = DataControl::create(wayland);

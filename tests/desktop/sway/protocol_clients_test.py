@@ -28,6 +28,10 @@ def main():
     for name in OFFERED:
         check(f"sway offers {name}", name in globals_, True)
 
+    found = probe("abilities")
+    check("the road can read, type and find windows here", found.get("missing"), [])
+    check("the portal's GlobalShortcuts is not there (a sway binding runs wordlark --toggle)", found.get("global_shortcuts"), False)
+
     keyboard = Held("keyboard")
     writer = other = owner = None
     try:
