@@ -52,6 +52,10 @@ class Held:
         wait_until(lambda: self.lines, "the probe's first word: " + " ".join(args))
         self.first = self.lines[0]
 
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
     def collect(self):
         for line in self.process.stdout:
             self.lines.append(json.loads(line))

@@ -45,6 +45,8 @@ struct PortalGlobalShortcuts::State {
     GDBusConnection* bus = nullptr;
     Handler handler;
     std::string session;
+    std::string id;       // as the caller names it
+    std::string bound_id; // as the portal knows it
     guint activated = 0;
     guint deactivated = 0;
 
@@ -65,8 +67,8 @@ void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const
     const gchar* session = nullptr;
     const gchar* id = nullptr;
     g_variant_get(parameters, "(&o&sta{sv})", &session, &id, nullptr, nullptr);
-    if (state->handler && session && state->session == session)
-        state->handler(id, g_strcmp0(signal, "Activated") == 0);
+    if (state->handler && session && state->session == session && state->bound_id == id)
+        state->handler(state->id, g_strcmp0(signal, "Activated") == 0);
 }
 
 } // namespace
@@ -99,9 +101,14 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts() {
     g_object_unref(m_state->bus);
 }
 
-Result<std::string> PortalGlobalShortcuts::bind(const std::string& id, const std::string& description,
+Result<std::string> PortalGlobalShortcuts::bind(const std::string& caller_id, const std::string& description,
                                                 const std::string& trigger) {
     m_state->close_session();
+    // KDE keeps the keys it once gave a shortcut and ignores a new preferred trigger for it, so each
+    // trigger is a shortcut of its own.
+    std::string id = caller_id + ":" + trigger;
+    m_state->id = caller_id;
+    m_state->bound_id = id;
     // KDE registers nothing unless the shortcuts come with the session as well.
     std::string token = portal_token();
     GVariantBuilder options;

@@ -47,6 +47,13 @@ def main():
         check("the portal binds the shortcut", shortcut.first, {"bound": "Ctrl+Shift+Space"})
         fake_keys("Control", "Shift", "space")
         check("its keys fire it", poll(lambda: {"activated": "show-popup"} in shortcut.lines), True)
+        shortcut.send("ALT+SHIFT+k")
+        check("a new trigger binds anew", poll(lambda: shortcut.lines[-1:] == [{"bound": "Alt+Shift+K"}]), True)
+        fake_keys("Control", "Shift", "space")
+        fake_keys("Alt", "Shift", "k")
+        check("the new keys fire it, the old ones no more",
+              poll(lambda: shortcut.lines[-1:] == [{"activated": "show-popup"}]
+                   and shortcut.lines[-2:-1] == [{"bound": "Alt+Shift+K"}]), True)
 
         pressed = probe("portal-keys", "Control", "c")
         check("RemoteDesktop types Control+C", pressed.get("pressed"), "c")

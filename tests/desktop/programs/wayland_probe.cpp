@@ -13,7 +13,8 @@
 //                                            standard input closes: a headless seat has none of its own,
 //                                            and without one no window gets the keyboard focus
 //   wayland_probe shortcut ID TRIGGER        binds ID through the portal's GlobalShortcuts: {"bound": KEYS},
-//                                            then {"activated": ID} at each press until standard input closes
+//                                            then {"activated": ID} at each press until standard input
+//                                            closes; a line of input binds it to that trigger instead
 //   wayland_probe portal-keys [MODIFIER...] KEY   types through the portal's RemoteDesktop: {"pressed": KEY}
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
@@ -105,6 +106,38 @@ gboolean on_input(gint, GIOCondition, gpointer loop) {
     return G_SOURCE_CONTINUE;
 }
 
+struct Binding {
+    PortalGlobalShortcuts* portal;
+    std::string id;
+    GMainLoop* loop;
+    std::string pending;
+};
+
+void bind_and_say(Binding& binding, const std::string& trigger) {
+    auto bound = binding.portal->bind(binding.id, "Show the popup", trigger);
+    if (bound)
+        say({{"bound", *bound}});
+    else
+        say({{"error", bound.error().message}});
+}
+
+gboolean on_trigger(gint, GIOCondition, gpointer data) {
+    auto* binding = static_cast<Binding*>(data);
+    char buffer[256];
+    ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n <= 0) {
+        g_main_loop_quit(binding->loop);
+        return G_SOURCE_REMOVE;
+    }
+    binding->pending.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = binding->pending.find('\n')) != std::string::npos;) {
+        std::string trigger = binding->pending.substr(0, end);
+        binding->pending.erase(0, end + 1);
+        bind_and_say(*binding, trigger);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 int shortcut(const std::string& id, const std::string& trigger) {
     auto portal = PortalGlobalShortcuts::create([](const std::string& activated, bool pressed) {
         if (pressed)
@@ -112,13 +145,12 @@ int shortcut(const std::string& id, const std::string& trigger) {
     });
     if (!portal)
         return fail(portal.error().message);
-    auto bound = (*portal)->bind(id, "Show the popup", trigger);
-    if (!bound)
-        return fail(bound.error().message);
-    say({{"bound", *bound}});
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_input, loop);
+    Binding binding{portal->get(), id, loop, {}};
+    bind_and_say(binding, trigger);
+    guint input = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_trigger, &binding);
     g_main_loop_run(loop);
+    g_source_remove(input);
     g_main_loop_unref(loop);
     return 0;
 }
