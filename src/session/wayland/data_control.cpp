@@ -31,7 +31,16 @@ struct Offer {
 
 struct Source {
     zwlr_data_control_source_v1* source = nullptr;
-    std::string text;
+    std::vector<std::pair<std::string, std::string>> formats;
+    Selection which = Selection::Clipboard;
+    std::function<void(Selection, const std::string&)>* on_send = nullptr;
+
+    const std::string* data_of(const std::string& type) const {
+        for (const auto& [offered, data] : formats)
+            if (offered == type)
+                return &data;
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -42,6 +51,7 @@ struct DataControl::State {
     std::map<zwlr_data_control_offer_v1*, Offer> offers;
     std::map<Selection, zwlr_data_control_offer_v1*> current;
     std::map<Selection, std::unique_ptr<Source>> ours;
+    std::function<void(Selection, const std::string&)> on_send;
     bool finished = false;
 
     void forget_offer(zwlr_data_control_offer_v1* offer) {
@@ -92,9 +102,14 @@ void on_finished(void* data, zwlr_data_control_device_v1*) { static_cast<State*>
 const zwlr_data_control_device_v1_listener kDeviceListener = {&on_data_offer, &on_selection, &on_finished,
                                                               &on_primary_selection};
 
-void on_send(void* data, zwlr_data_control_source_v1*, const char*, int fd) {
-    const std::string& text = static_cast<Source*>(data)->text;
-    // The reader waits for the end of the text: write it whole, then close.
+void on_send(void* data, zwlr_data_control_source_v1*, const char* type, int fd) {
+    auto* source = static_cast<Source*>(data);
+    const std::string* found = source->data_of(type);
+    static const std::string nothing;
+    const std::string& text = found ? *found : nothing;
+    if (source->on_send && *source->on_send)
+        (*source->on_send)(source->which, type);
+    // The reader waits for the end of the data: write it whole, then close.
     for (std::size_t sent = 0; sent < text.size();) {
         ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
         if (n < 0 && errno == EINTR)
@@ -114,12 +129,24 @@ void on_cancelled(void* data, zwlr_data_control_source_v1* source) {
 
 const zwlr_data_control_source_v1_listener kSourceListener = {&on_send, &on_cancelled};
 
+Result<std::string> read_all(int fd, std::chrono::milliseconds timeout);
+
 std::optional<std::string> text_type(const std::vector<std::string>& types) {
     for (const char* wanted : kTextTypes)
         if (std::find(types.begin(), types.end(), wanted) != types.end())
             return std::string(wanted);
     return std::nullopt;
 }
+
+} // namespace
+
+Result<std::string> read_offered(int fd, std::chrono::milliseconds timeout) {
+    auto text = read_all(fd, timeout);
+    ::close(fd);
+    return text;
+}
+
+namespace {
 
 Result<std::string> read_all(int fd, std::chrono::milliseconds timeout) {
     std::string text;
@@ -192,46 +219,91 @@ bool DataControl::owns(Selection which) const {
     return ours != m_state->ours.end() && ours->second->source;
 }
 
-Result<std::optional<std::string>> DataControl::read_text(Selection which) {
+Result<std::vector<std::string>> DataControl::offered_types(Selection which) {
     if (auto answered = m_connection.roundtrip(); !answered)
         return answered.error();
+    if (owns(which)) {
+        std::vector<std::string> types;
+        for (const auto& [type, data] : m_state->ours[which]->formats)
+            types.push_back(type);
+        return types;
+    }
+    auto offer = m_state->current[which];
+    if (!offer)
+        return std::vector<std::string>();
+    return m_state->offers[offer].types;
+}
+
+Result<int> DataControl::receive(Selection which, const std::string& type) {
     if (m_state->finished)
         return make_error("the seat's data device is gone");
     if (owns(which))
-        return std::optional<std::string>(m_state->ours[which]->text);
+        return make_error("the selection is ours");
     auto offer = m_state->current[which];
     if (!offer)
-        return std::optional<std::string>();
-    auto type = text_type(m_state->offers[offer].types);
-    if (!type)
-        return std::optional<std::string>();
+        return make_error("the selection is empty");
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0)
         return make_error("cannot make a pipe for the selection");
-    zwlr_data_control_offer_v1_receive(offer, type->c_str(), pipe_ends[1]);
+    zwlr_data_control_offer_v1_receive(offer, type.c_str(), pipe_ends[1]);
     auto sent = m_connection.flush();
     ::close(pipe_ends[1]);
     if (!sent) {
         ::close(pipe_ends[0]);
         return sent.error();
     }
-    auto text = read_all(pipe_ends[0], kReadTimeout);
-    ::close(pipe_ends[0]);
-    if (!text)
-        return text.error();
-    return std::optional<std::string>(std::move(*text));
+    return pipe_ends[0];
+}
+
+Result<std::optional<std::string>> DataControl::read_type(Selection which, const std::string& type) {
+    if (owns(which)) {
+        const std::string* data = m_state->ours[which]->data_of(type);
+        return data ? std::optional<std::string>(*data) : std::nullopt;
+    }
+    auto fd = receive(which, type);
+    if (!fd)
+        return fd.error();
+    auto data = read_offered(*fd, kReadTimeout);
+    if (!data)
+        return data.error();
+    return std::optional<std::string>(std::move(*data));
+}
+
+Result<std::optional<std::string>> DataControl::read_text(Selection which) {
+    auto types = offered_types(which);
+    if (!types)
+        return types.error();
+    if (m_state->finished)
+        return make_error("the seat's data device is gone");
+    auto type = text_type(*types);
+    if (!type)
+        return std::optional<std::string>();
+    return read_type(which, *type);
+}
+
+void DataControl::on_send(std::function<void(Selection, const std::string&)> handler) {
+    m_state->on_send = std::move(handler);
 }
 
 Result<void> DataControl::set_text(Selection which, const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> formats;
+    for (const char* type : kTextTypes)
+        formats.emplace_back(type, text);
+    return set_formats(which, std::move(formats));
+}
+
+Result<void> DataControl::set_formats(Selection which, std::vector<std::pair<std::string, std::string>> formats) {
     auto& ours = m_state->ours[which];
     if (ours && ours->source)
         zwlr_data_control_source_v1_destroy(ours->source);
     ours = std::make_unique<Source>();
-    ours->text = text;
+    ours->formats = std::move(formats);
+    ours->which = which;
+    ours->on_send = &m_state->on_send;
     ours->source = zwlr_data_control_manager_v1_create_data_source(m_state->manager);
     zwlr_data_control_source_v1_add_listener(ours->source, &kSourceListener, ours.get());
-    for (const char* type : kTextTypes)
-        zwlr_data_control_source_v1_offer(ours->source, type);
+    for (const auto& [type, data] : ours->formats)
+        zwlr_data_control_source_v1_offer(ours->source, type.c_str());
     if (which == Selection::Primary)
         zwlr_data_control_device_v1_set_primary_selection(m_state->device, ours->source);
     else

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "session/wayland/wayland_connection.h"
 
@@ -27,16 +32,35 @@ class DataControl {
     // are dispatched and no other client takes it.
     Result<void> set_text(Selection which, const std::string& text);
 
+    // The same with any forms: (type, bytes) pairs, offered in this order.
+    Result<void> set_formats(Selection which, std::vector<std::pair<std::string, std::string>> formats);
+
+    // The types the selection's owner offers, after the compositor's latest word.
+    Result<std::vector<std::string>> offered_types(Selection which);
+
+    // Asks the owner for one type: the read end of a pipe the owner writes into and closes, for
+    // read_offered() on any thread. An Error when the selection is ours or empty.
+    Result<int> receive(Selection which, const std::string& type);
+
+    // Runs at each request of another program for what we own (the type it asked for).
+    void on_send(std::function<void(Selection, const std::string&)> handler);
+
     // Whether our text is still the selection's, as far as the events read so far say.
     bool owns(Selection which) const;
 
     struct State;
 
   private:
+    Result<std::optional<std::string>> read_type(Selection which, const std::string& type);
+
     DataControl(Connection& connection, std::unique_ptr<State> state);
 
     Connection& m_connection;
     std::unique_ptr<State> m_state;
 };
+
+// Reads a pipe from receive() to its end and closes it; an Error when the owner takes longer than
+// `timeout`.
+Result<std::string> read_offered(int fd, std::chrono::milliseconds timeout);
 
 } // namespace wordlark::wayland
