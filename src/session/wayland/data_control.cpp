@@ -255,7 +255,7 @@ Result<int> DataControl::receive(Selection which, const std::string& type) {
     return pipe_ends[0];
 }
 
-Result<std::optional<std::string>> DataControl::read_type(Selection which, const std::string& type) {
+Result<std::optional<std::string>> DataControl::read(Selection which, const std::string& type) {
     if (owns(which)) {
         const std::string* data = m_state->ours[which]->data_of(type);
         return data ? std::optional<std::string>(*data) : std::nullopt;
@@ -278,7 +278,7 @@ Result<std::optional<std::string>> DataControl::read_text(Selection which) {
     auto type = text_type(*types);
     if (!type)
         return std::optional<std::string>();
-    return read_type(which, *type);
+    return read(which, *type);
 }
 
 void DataControl::on_send(std::function<void(Selection, const std::string&)> handler) {

@@ -38,6 +38,10 @@ class DataControl {
     // The types the selection's owner offers, after the compositor's latest word.
     Result<std::vector<std::string>> offered_types(Selection which);
 
+    // The selection's contents in `type` (nullopt when empty). Waits for another owner's answer: on the
+    // main thread only when the selection is ours.
+    Result<std::optional<std::string>> read(Selection which, const std::string& type);
+
     // Asks the owner for one type: the read end of a pipe the owner writes into and closes, for
     // read_offered() on any thread. An Error when the selection is ours or empty.
     Result<int> receive(Selection which, const std::string& type);
@@ -51,7 +55,6 @@ class DataControl {
     struct State;
 
   private:
-    Result<std::optional<std::string>> read_type(Selection which, const std::string& type);
 
     DataControl(Connection& connection, std::unique_ptr<State> state);
 

@@ -4,6 +4,7 @@
 //   wayland_probe abilities                  {"reads_selection": B, "types_keys": B, "lists_windows": B,
 //                                            "global_shortcuts": B, "missing": [TEXT...]}
 //   wayland_probe read primary|clipboard     {"text": TEXT} or {"text": null}
+//   wayland_probe types primary|clipboard    {"types": [TYPE...]}
 //   wayland_probe own primary|clipboard TEXT {"owned": true}, then serves TEXT until another client takes
 //                                            the selection ({"lost": true}) or standard input closes
 //   wayland_probe front                      {"app_id": ID, "title": TITLE} or {"app_id": null}
@@ -203,7 +204,7 @@ int main(int argc, char** argv) {
                     {"global_shortcuts", found.global_shortcuts},
                     {"missing", found.missing}});
     }
-    if (step == "read" || step == "own") {
+    if (step == "read" || step == "own" || step == "types") {
         auto control = DataControl::create(wayland);
         if (!control)
             return fail(control.error().message);
@@ -212,6 +213,12 @@ int main(int argc, char** argv) {
             if (auto set = (*control)->set_text(which, args.size() > 2 ? args[2] : ""); !set)
                 return fail(set.error().message);
             return serve(wayland, **control, which);
+        }
+        if (step == "types") {
+            auto types = (*control)->offered_types(which);
+            if (!types)
+                return fail(types.error().message);
+            return say({{"types", *types}});
         }
         auto text = (*control)->read_text(which);
         if (!text)
