@@ -57,8 +57,8 @@ def main():
         json.loads(picture.stdout.readline())
         wait_until(lambda: probe("front").get("app_id") == "painter", "the picture window in front")
         probe("keys", "Control", "c")
-        snapshot = poll(lambda: facility.ask("snapshot"))
-        check("a picture's snapshot keeps its form", "image/png" in snapshot.get("types", []), True)
+        check("a picture's snapshot keeps its form",
+              poll(lambda: "image/png" in facility.ask("snapshot").get("types", [])), True)
         end(picture)
         picture = None
 
