@@ -40,4 +40,6 @@ file(GLOB WORDLARK_WAYLAND_SOURCES CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/*.c
 add_library(wordlark_wayland STATIC ${WORDLARK_WAYLAND_SOURCES} ${WORDLARK_WAYLAND_PROTOCOL_SOURCES})
 target_include_directories(wordlark_wayland PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src
     PRIVATE ${WORDLARK_WAYLAND_GENERATED})
-target_link_libraries(wordlark_wayland PUBLIC PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON PkgConfig::GIO)
+# The facilities over these clients implement the shell's interfaces (and read accelerators with its parser).
+target_link_libraries(wordlark_wayland PUBLIC wordlark_core PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON
+    PkgConfig::GIO)

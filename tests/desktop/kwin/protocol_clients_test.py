@@ -2,9 +2,9 @@
 """The Wayland session's protocol clients against a headless KWin, its desktop portal (pinned to the KDE
 backend) and a native GTK window: KWin offers data-control and its plasma window management but neither
 foreign toplevels nor a virtual keyboard, and the portal offers GlobalShortcuts and RemoteDesktop; the
-front-most window and PRIMARY are read as the window holds them; a shortcut bound through the portal
-fires at its keys; Control+C and Control+V typed through RemoteDesktop copy and paste; a window is
-brought to the front by its app id."""
+front-most window and PRIMARY are read as the window holds them; the hotkey registered through the portal
+is pressed by its keys and re-registers when changed; Control+C and Control+V typed through RemoteDesktop
+copy and paste; a window is brought to the front by its app id."""
 import os
 import sys
 
@@ -43,17 +43,20 @@ def main():
         check("PRIMARY holds its selection", poll(lambda: probe("read", "primary").get("text") == SELECTED),
               True)
 
-        shortcut = Held("shortcut", "show-popup", "CTRL+SHIFT+space")
-        check("the portal binds the shortcut", shortcut.first, {"bound": "Ctrl+Shift+Space"})
+        shortcut = Held("hotkey", "CmdOrCtrl+Shift+Space")
+        check("the portal registers the hotkey", shortcut.first, {"registered": True})
         fake_keys("Control", "Shift", "space")
-        check("its keys fire it", poll(lambda: {"activated": "show-popup"} in shortcut.lines), True)
-        shortcut.send("ALT+SHIFT+k")
-        check("a new trigger binds anew", poll(lambda: shortcut.lines[-1:] == [{"bound": "Alt+Shift+K"}]), True)
+        check("its keys press it", poll(lambda: {"pressed": True} in shortcut.lines), True)
+        shortcut.send("Alt+Shift+K")
+        check("a changed hotkey registers anew", poll(lambda: shortcut.lines[-1:] == [{"registered": True}]), True)
         fake_keys("Control", "Shift", "space")
         fake_keys("Alt", "Shift", "k")
-        check("the new keys fire it, the old ones no more",
-              poll(lambda: shortcut.lines[-1:] == [{"activated": "show-popup"}]
-                   and shortcut.lines[-2:-1] == [{"bound": "Alt+Shift+K"}]), True)
+        check("the new keys press it, the old ones no more",
+              poll(lambda: shortcut.lines[-2:] == [{"registered": True}, {"pressed": True}]), True)
+        shortcut.send("Shift+NoSuchKey")
+        check("a hotkey that cannot be read is refused", poll(lambda: "error" in shortcut.lines[-1]), True)
+        fake_keys("Alt", "Shift", "k")
+        check("and the one before stays", poll(lambda: shortcut.lines[-1:] == [{"pressed": True}]), True)
 
         pressed = probe("portal-keys", "Control", "c")
         check("RemoteDesktop types Control+C", pressed.get("pressed"), "c")

@@ -13,9 +13,10 @@
 //   wayland_probe keyboard                   {"keyboard": ORIGIN}, then holds a keyboard on the seat until
 //                                            standard input closes: a headless seat has none of its own,
 //                                            and without one no window gets the keyboard focus
-//   wayland_probe shortcut ID TRIGGER        binds ID through the portal's GlobalShortcuts: {"bound": KEYS},
-//                                            then {"activated": ID} at each press until standard input
-//                                            closes; a line of input binds it to that trigger instead
+//   wayland_probe hotkey ACCELERATOR         registers the hotkey with the portal's GlobalShortcuts:
+//                                            {"registered": true} or {"error": TEXT}, then {"pressed": true}
+//                                            at each press until standard input closes; a line of input
+//                                            registers that accelerator instead
 //   wayland_probe portal-keys [MODIFIER...] KEY   types through the portal's RemoteDesktop: {"pressed": KEY}
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
@@ -31,11 +32,12 @@
 #include "session/wayland/abilities.h"
 #include "session/wayland/data_control.h"
 #include "session/wayland/main_loop_watch.h"
-#include "session/wayland/portal_global_shortcuts.h"
+#include "session/wayland/portal_shortcuts.h"
 #include "session/wayland/portal_remote_desktop.h"
 #include "session/wayland/toplevels.h"
 #include "session/wayland/virtual_keyboard.h"
 #include "session/wayland/wayland_connection.h"
+#include "shell/gtk/gtk_main_thread.h"
 
 using namespace wordlark;
 using namespace wordlark::wayland;
@@ -107,49 +109,45 @@ gboolean on_input(gint, GIOCondition, gpointer loop) {
     return G_SOURCE_CONTINUE;
 }
 
-struct Binding {
-    PortalGlobalShortcuts* portal;
-    std::string id;
+struct Hotkey {
+    Shortcuts* shortcuts;
     GMainLoop* loop;
     std::string pending;
 };
 
-void bind_and_say(Binding& binding, const std::string& trigger) {
-    auto bound = binding.portal->bind(binding.id, "Show the popup", trigger);
-    if (bound)
-        say({{"bound", *bound}});
-    else
-        say({{"error", bound.error().message}});
+void register_and_say(Hotkey& hotkey, const std::string& accelerator) {
+    auto registered = hotkey.shortcuts->register_global_shortcut(accelerator, [](ShortcutState state) {
+        if (state == ShortcutState::Pressed)
+            say({{"pressed", true}});
+    });
+    say(registered ? json{{"registered", true}} : json{{"error", registered.error().message}});
 }
 
-gboolean on_trigger(gint, GIOCondition, gpointer data) {
-    auto* binding = static_cast<Binding*>(data);
+gboolean on_accelerator(gint, GIOCondition, gpointer data) {
+    auto* hotkey = static_cast<Hotkey*>(data);
     char buffer[256];
     ssize_t n = ::read(0, buffer, sizeof buffer);
     if (n <= 0) {
-        g_main_loop_quit(binding->loop);
+        g_main_loop_quit(hotkey->loop);
         return G_SOURCE_REMOVE;
     }
-    binding->pending.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t end; (end = binding->pending.find('\n')) != std::string::npos;) {
-        std::string trigger = binding->pending.substr(0, end);
-        binding->pending.erase(0, end + 1);
-        bind_and_say(*binding, trigger);
+    hotkey->pending.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = hotkey->pending.find('\n')) != std::string::npos;) {
+        std::string accelerator = hotkey->pending.substr(0, end);
+        hotkey->pending.erase(0, end + 1);
+        register_and_say(*hotkey, accelerator);
     }
     return G_SOURCE_CONTINUE;
 }
 
-int shortcut(const std::string& id, const std::string& trigger) {
-    auto portal = PortalGlobalShortcuts::create([](const std::string& activated, bool pressed) {
-        if (pressed)
-            say({{"activated", activated}});
-    });
-    if (!portal)
-        return fail(portal.error().message);
+int hotkey(const std::string& accelerator) {
+    auto shortcuts = make_portal_shortcuts(gtk::make_gtk_main_thread());
+    if (!shortcuts)
+        return fail(shortcuts.error().message);
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    Binding binding{portal->get(), id, loop, {}};
-    bind_and_say(binding, trigger);
-    guint input = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_trigger, &binding);
+    Hotkey state{shortcuts->get(), loop, {}};
+    register_and_say(state, accelerator);
+    guint input = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_accelerator, &state);
     g_main_loop_run(loop);
     g_source_remove(input);
     g_main_loop_unref(loop);
@@ -241,8 +239,8 @@ int main(int argc, char** argv) {
             return say({{"app_id", nullptr}});
         return say({{"app_id", (*front)->app_id}, {"title", (*front)->title}});
     }
-    if (step == "shortcut" && args.size() > 2)
-        return shortcut(args[1], args[2]);
+    if (step == "hotkey" && args.size() > 1)
+        return hotkey(args[1]);
     if (step == "portal-keys" && args.size() > 1)
         return portal_keys(wayland, std::vector<std::string>(args.begin() + 1, args.end() - 1), args.back());
     if (step == "keyboard") {
