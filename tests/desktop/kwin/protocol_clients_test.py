@@ -58,14 +58,15 @@ def main():
         fake_keys("Alt", "Shift", "k")
         check("and the one before stays", poll(lambda: shortcut.lines[-1:] == [{"pressed": True}]), True)
 
-        pressed = probe("portal-keys", "Control", "c")
-        check("RemoteDesktop types Control+C", pressed.get("pressed"), "c")
+        pressed = probe("keys", "Control", "c")
+        check("Control+C goes through the portal's RemoteDesktop", pressed.get("way"),
+              "the portal's RemoteDesktop, keymap of the seat's keyboard")
         check("GTK takes it as the copy key",
               poll(lambda: probe("read", "clipboard").get("text") == SELECTED), True)
 
         owner = Held("own", "clipboard", PASTED)
         check("we own the clipboard", owner.first, {"owned": True})
-        probe("portal-keys", "Control", "v")
+        probe("keys", "Control", "v")
         check("Control+V pastes our text over the selection", poll(lambda: writer.texts[-1:] == [PASTED]), True)
 
         other = start_client(env, "Another window.", app_id="Other")

@@ -9,7 +9,7 @@
 //                                            the selection ({"lost": true}) or standard input closes
 //   wayland_probe front                      {"app_id": ID, "title": TITLE} or {"app_id": null}
 //   wayland_probe activate APP_ID            {"activated": true}
-//   wayland_probe keys [MODIFIER...] KEY     {"pressed": KEY, "keymap": ORIGIN}
+//   wayland_probe keys [MODIFIER...] KEY     types it as the program does: {"pressed": KEY, "way": HOW}
 //   wayland_probe keyboard                   {"keyboard": ORIGIN}, then holds a keyboard on the seat until
 //                                            standard input closes: a headless seat has none of its own,
 //                                            and without one no window gets the keyboard focus
@@ -17,7 +17,6 @@
 //                                            {"registered": true} or {"error": TEXT}, then {"pressed": true}
 //                                            at each press until standard input closes; a line of input
 //                                            registers that accelerator instead
-//   wayland_probe portal-keys [MODIFIER...] KEY   types through the portal's RemoteDesktop: {"pressed": KEY}
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
 #include <unistd.h>
@@ -33,7 +32,7 @@
 #include "session/wayland/data_control.h"
 #include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_shortcuts.h"
-#include "session/wayland/portal_remote_desktop.h"
+#include "session/wayland/key_typer.h"
 #include "session/wayland/toplevels.h"
 #include "session/wayland/virtual_keyboard.h"
 #include "session/wayland/wayland_connection.h"
@@ -154,28 +153,6 @@ int hotkey(const std::string& accelerator) {
     return 0;
 }
 
-int portal_keys(Connection& wayland, const std::vector<std::string>& modifiers, const std::string& key) {
-    auto keymap = Keymap::of_seat(wayland);
-    if (!keymap)
-        return fail(keymap.error().message);
-    std::vector<std::uint32_t> held;
-    for (const auto& name : modifiers) {
-        auto code = (*keymap)->modifier_code(name);
-        if (!code)
-            return fail(code.error().message);
-        held.push_back(*code);
-    }
-    auto code = (*keymap)->evdev_code(key);
-    if (!code)
-        return fail(code.error().message);
-    auto portal = PortalRemoteDesktop::create();
-    if (!portal)
-        return fail(portal.error().message);
-    if (auto pressed = (*portal)->press(held, *code); !pressed)
-        return fail(pressed.error().message);
-    return say({{"pressed", key}, {"keymap", (*keymap)->origin()}});
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -241,8 +218,6 @@ int main(int argc, char** argv) {
     }
     if (step == "hotkey" && args.size() > 1)
         return hotkey(args[1]);
-    if (step == "portal-keys" && args.size() > 1)
-        return portal_keys(wayland, std::vector<std::string>(args.begin() + 1, args.end() - 1), args.back());
     if (step == "keyboard") {
         auto keyboard = VirtualKeyboard::create(wayland);
         if (!keyboard)
@@ -253,13 +228,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (step == "keys" && args.size() > 1) {
-        auto keyboard = VirtualKeyboard::create(wayland);
-        if (!keyboard)
-            return fail(keyboard.error().message);
+        auto typer = open_key_typer(wayland);
+        if (!typer)
+            return fail(typer.error().message);
         std::vector<std::string> modifiers(args.begin() + 1, args.end() - 1);
-        if (auto pressed = (*keyboard)->press(modifiers, args.back()); !pressed)
+        if (auto pressed = (*typer)->press(modifiers, args.back()); !pressed)
             return fail(pressed.error().message);
-        return say({{"pressed", args.back()}, {"keymap", (*keyboard)->keymap_origin()}});
+        return say({{"pressed", args.back()}, {"way", (*typer)->way()}});
     }
     return fail("no step \"" + step + "\"");
 }

@@ -41,7 +41,8 @@ def main():
               True)
 
         pressed = probe("keys", "Control", "c")
-        check("the keys are typed with the seat's keymap", pressed.get("keymap"), "the seat's keyboard")
+        check("the keys go through the virtual keyboard with the seat's keymap", pressed.get("way"),
+              "virtual keyboard, keymap of the seat's keyboard")
         check("GTK takes Control+C as the copy key",
               poll(lambda: probe("read", "clipboard").get("text") == SELECTED), True)
         check("the window saw Control+C", {"key": "c", "ctrl": True, "shift": False} in writer.keys, True)
