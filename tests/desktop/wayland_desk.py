@@ -7,6 +7,7 @@ import threading
 
 import gi
 
+from desk_support import Child
 from waiting import WAIT, wait_until
 
 gi.require_version("Gio", "2.0")
@@ -42,32 +43,20 @@ def portal_property(interface, name="version"):
     return reply.unpack()[0]
 
 
-class Held:
-    """A probe step that keeps running (a keyboard, a selection's owner) until closed."""
+class Held(Child):
+    """A probe step that keeps running (a keyboard, a selection's owner) until closed; its JSON lines
+    collect in `lines`, the first in `first`."""
 
     def __init__(self, *args):
-        self.process = subprocess.Popen([PROBE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        super().__init__([PROBE, *args])
         self.lines = []
         threading.Thread(target=self.collect, daemon=True).start()
         wait_until(lambda: self.lines, "the probe's first word: " + " ".join(args))
         self.first = self.lines[0]
 
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
     def collect(self):
         for line in self.process.stdout:
             self.lines.append(json.loads(line))
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.stdin.close()
-            try:
-                self.process.wait(timeout=WAIT)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
 
 
 def start_client(env, text, app_id="Writer"):

@@ -12,25 +12,13 @@
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: with_kwin.sh TEST [ARGS...]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/desk_user.sh"
-desk_user_reexec "$0" "$@"
-
-work=$(mktemp -d)
-cleanup() {
-    # The document portal, started with the bus, mounts its file system in the runtime folder.
-    fusermount3 -uz "$work/run/doc" 2>/dev/null || fusermount -uz "$work/run/doc" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/run" "$work/home"
-mkdir "$work/bin" "$work/portals"
+source "$here/wayland_rig.sh"
+wayland_rig "$0" "$@"
+mkdir "$work/bin"
 cp /usr/bin/kwin_wayland "$work/bin/kwin_wayland"
 cp /usr/share/xdg-desktop-portal/portals/kde.portal "$work/portals/"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DESKTOP_PORTAL_DIR="$work/portals"
-export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-unset DISPLAY WAYLAND_DISPLAY
-export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
-export GDK_BACKEND=wayland QT_QPA_PLATFORM=wayland KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 XDG_CURRENT_DESKTOP=KDE QT_QPA_PLATFORM=wayland
+export KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 
 set +e
 dbus-run-session -- bash -c '

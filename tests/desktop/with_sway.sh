@@ -6,23 +6,12 @@
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: with_sway.sh TEST [ARGS...]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/desk_user.sh"
-desk_user_reexec "$0" "$@"
-
-work=$(mktemp -d)
-cleanup() {
-    # The document portal, started with the bus, mounts its file system in the runtime folder.
-    fusermount3 -uz "$work/run/doc" 2>/dev/null || fusermount -uz "$work/run/doc" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -m 700 "$work/run" "$work/home"
-mkdir "$work/portals"
-# No portal backend: xdg-desktop-portal 1.16 would otherwise lend sway the interfaces of any installed one.
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DESKTOP_PORTAL_DIR="$work/portals"
-unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+source "$here/wayland_rig.sh"
+# The portal folder stays empty: xdg-desktop-portal 1.16 would lend sway the interfaces of any installed
+# backend.
+wayland_rig "$0" "$@"
 export WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1
-export GDK_BACKEND=wayland XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
+export XDG_CURRENT_DESKTOP=sway
 cat >"$work/config" <<'CONFIG'
 output HEADLESS-1 resolution 1280x800 position 0 0
 focus_on_window_activation focus

@@ -7,17 +7,7 @@ namespace wordlark::wayland {
 namespace {
 
 bool portal_keyboard(GDBusConnection* bus) {
-    if (!bus || portal_version(bus, "org.freedesktop.portal.RemoteDesktop") == 0)
-        return false;
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", "org.freedesktop.portal.RemoteDesktop", "AvailableDeviceTypes"),
-        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    if (!reply)
-        return false;
-    g_autoptr(GVariant) value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    return g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32) && (g_variant_get_uint32(value) & 1);
+    return bus && (portal_version(bus, "org.freedesktop.portal.RemoteDesktop", "AvailableDeviceTypes") & 1);
 }
 
 } // namespace
@@ -26,12 +16,14 @@ Abilities wayland_abilities(const Connection& connection) {
     Abilities abilities;
     g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     abilities.reads_selection = connection.global("zwlr_data_control_manager_v1").has_value();
-    abilities.types_keys = connection.global("zwp_virtual_keyboard_manager_v1").has_value() || portal_keyboard(bus);
+    abilities.types_keys =
+        connection.global("zwp_virtual_keyboard_manager_v1").has_value() || portal_keyboard(bus);
     abilities.lists_windows = connection.global("zwlr_foreign_toplevel_manager_v1").has_value() ||
                               connection.global("org_kde_plasma_window_management").has_value();
     abilities.global_shortcuts = bus && portal_version(bus, "org.freedesktop.portal.GlobalShortcuts") > 0;
     if (!abilities.reads_selection)
-        abilities.missing.push_back("The desktop lets no program read the selection (no data-control protocol).");
+        abilities.missing.push_back(
+            "The desktop lets no program read the selection (no data-control protocol).");
     if (!abilities.types_keys)
         abilities.missing.push_back(
             "The desktop lets no program type keys (no virtual keyboard, no RemoteDesktop portal).");

@@ -57,7 +57,8 @@ struct DataControl::State {
     void forget_offer(zwlr_data_control_offer_v1* offer) {
         if (!offer)
             return;
-        bool still_used = std::any_of(current.begin(), current.end(), [&](auto& c) { return c.second == offer; });
+        bool still_used =
+            std::any_of(current.begin(), current.end(), [&](auto& c) { return c.second == offer; });
         if (still_used)
             return;
         offers.erase(offer);
@@ -153,7 +154,8 @@ Result<std::string> read_all(int fd, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     char buffer[4096];
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return make_error("the selection's owner did not send its text in time");
         pollfd in{fd, POLLIN, 0};
@@ -292,7 +294,8 @@ Result<void> DataControl::set_text(Selection which, const std::string& text) {
     return set_formats(which, std::move(formats));
 }
 
-Result<void> DataControl::set_formats(Selection which, std::vector<std::pair<std::string, std::string>> formats) {
+Result<void> DataControl::set_formats(Selection which,
+                                      std::vector<std::pair<std::string, std::string>> formats) {
     auto& ours = m_state->ours[which];
     if (ours && ours->source)
         zwlr_data_control_source_v1_destroy(ours->source);

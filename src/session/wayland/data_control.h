@@ -55,7 +55,6 @@ class DataControl {
     struct State;
 
   private:
-
     DataControl(Connection& connection, std::unique_ptr<State> state);
 
     Connection& m_connection;

@@ -34,7 +34,8 @@ bool is_meta_type(std::string_view type) {
 }
 
 std::string preferred_text_type(const std::vector<std::string>& types) {
-    for (std::string_view wanted : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT", "STRING"})
+    for (std::string_view wanted :
+         {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT", "STRING"})
         if (std::find(types.begin(), types.end(), wanted) != types.end())
             return std::string(wanted);
     return {};
@@ -42,8 +43,8 @@ std::string preferred_text_type(const std::vector<std::string>& types) {
 
 class DataControlClipboard : public Clipboard {
   public:
-    DataControlClipboard(std::shared_ptr<MainThread> main, Selection which, std::unique_ptr<Connection> connection,
-                         std::unique_ptr<DataControl> control)
+    DataControlClipboard(std::shared_ptr<MainThread> main, Selection which,
+                         std::unique_ptr<Connection> connection, std::unique_ptr<DataControl> control)
         : m_main(std::move(main)), m_which(which), m_connection(std::move(connection)),
           m_control(std::move(control)), m_watch(std::make_unique<MainLoopWatch>(*m_connection)) {
         m_control->on_send([this](Selection, const std::string&) {
@@ -62,8 +63,8 @@ class DataControlClipboard : public Clipboard {
     Result<std::string> clipboard_read_text() override {
         if (m_main->is_main_thread())
             return make_error("the clipboard cannot be read on the main thread");
-        auto text = read_as(
-            [](const std::vector<std::string>& types) { return preferred_text_type(types); }, kReadDeadline);
+        auto text = read_as([](const std::vector<std::string>& types) { return preferred_text_type(types); },
+                            kReadDeadline);
         if (!text)
             return text.error();
         if (!*text)
@@ -102,7 +103,8 @@ class DataControlClipboard : public Clipboard {
         ClipboardSnapshot snapshot{.plain_text_only = false, .formats = {}};
         auto deadline = std::chrono::steady_clock::now() + kSnapshotDeadline;
         for (const auto& type : kept) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return make_error("the clipboard's owner did not answer");
             auto data = read_as([&](const std::vector<std::string>&) { return type; }, left);
@@ -182,7 +184,8 @@ class DataControlClipboard : public Clipboard {
 
 } // namespace
 
-Result<std::shared_ptr<Clipboard>> make_data_control_clipboard(std::shared_ptr<MainThread> main, Selection which) {
+Result<std::shared_ptr<Clipboard>> make_data_control_clipboard(std::shared_ptr<MainThread> main,
+                                                               Selection which) {
     auto connection = Connection::open();
     if (!connection)
         return connection.error();

@@ -10,7 +10,8 @@ namespace {
 
 class VirtualKeyboardTyper : public KeyTyper {
   public:
-    explicit VirtualKeyboardTyper(std::unique_ptr<VirtualKeyboard> keyboard) : m_keyboard(std::move(keyboard)) {}
+    explicit VirtualKeyboardTyper(std::unique_ptr<VirtualKeyboard> keyboard)
+        : m_keyboard(std::move(keyboard)) {}
     Result<void> press(const std::vector<std::string>& modifiers, const std::string& key) override {
         return m_keyboard->press(modifiers, key);
     }
@@ -26,17 +27,13 @@ class RemoteDesktopTyper : public KeyTyper {
         : m_keymap(std::move(keymap)), m_portal(std::move(portal)) {}
 
     Result<void> press(const std::vector<std::string>& modifiers, const std::string& key) override {
-        std::vector<std::uint32_t> held;
-        for (const auto& name : modifiers) {
-            auto code = m_keymap->modifier_code(name);
-            if (!code)
-                return code.error();
-            held.push_back(*code);
-        }
+        auto held = m_keymap->modifier_codes(modifiers);
+        if (!held)
+            return held.error();
         auto code = m_keymap->evdev_code(key);
         if (!code)
             return code.error();
-        return m_portal->press(held, *code);
+        return m_portal->press(*held, *code);
     }
     std::string way() const override { return "the portal's RemoteDesktop, keymap of " + m_keymap->origin(); }
 
@@ -57,7 +54,8 @@ Result<std::unique_ptr<KeyTyper>> open_key_typer(Connection& connection) {
     auto keymap = Keymap::of_seat(connection);
     if (!keymap)
         return keymap.error();
-    return std::unique_ptr<KeyTyper>(std::make_unique<RemoteDesktopTyper>(std::move(*keymap), std::move(*portal)));
+    return std::unique_ptr<KeyTyper>(
+        std::make_unique<RemoteDesktopTyper>(std::move(*keymap), std::move(*portal)));
 }
 
 } // namespace wordlark::wayland

@@ -32,7 +32,8 @@ void on_keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint
 void on_enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
 void on_leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
 void on_key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
-void on_modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void on_modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                  std::uint32_t) {}
 void on_repeat_info(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
 const wl_keyboard_listener kKeyboardListener = {&on_keymap, &on_enter,     &on_leave,
@@ -69,8 +70,8 @@ Result<std::unique_ptr<Keymap>> Keymap::of_seat(Connection& connection) {
     if (!keymap->m_context)
         return make_error("cannot start xkbcommon");
     if (auto text = seat_keymap(connection)) {
-        keymap->m_keymap = xkb_keymap_new_from_string(keymap->m_context, text->c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                      XKB_KEYMAP_COMPILE_NO_FLAGS);
+        keymap->m_keymap = xkb_keymap_new_from_string(keymap->m_context, text->c_str(),
+                                                      XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
         keymap->m_origin = "the seat's keyboard";
     }
     if (!keymap->m_keymap) {
@@ -93,7 +94,8 @@ Result<std::uint32_t> Keymap::evdev_code(const std::string& key) const {
     xkb_keysym_t keysym = xkb_keysym_from_name(key.c_str(), XKB_KEYSYM_NO_FLAGS);
     if (keysym == XKB_KEY_NoSymbol)
         return make_error("no key is named \"" + key + "\"");
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(m_keymap); code <= xkb_keymap_max_keycode(m_keymap); ++code) {
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(m_keymap); code <= xkb_keymap_max_keycode(m_keymap);
+         ++code) {
         const xkb_keysym_t* syms = nullptr;
         int count = xkb_keymap_key_get_syms_by_level(m_keymap, code, 0, 0, &syms);
         for (int i = 0; i < count; ++i)
@@ -120,6 +122,17 @@ Result<std::uint32_t> Keymap::modifier_code(const std::string& modifier) const {
     if (modifier == "Super")
         return evdev_code("Super_L");
     return make_error("no modifier \"" + modifier + "\"");
+}
+
+Result<std::vector<std::uint32_t>> Keymap::modifier_codes(const std::vector<std::string>& modifiers) const {
+    std::vector<std::uint32_t> codes;
+    for (const auto& name : modifiers) {
+        auto code = modifier_code(name);
+        if (!code)
+            return code.error();
+        codes.push_back(*code);
+    }
+    return codes;
 }
 
 std::string Keymap::text() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "session/wayland/wayland_connection.h"
 
@@ -27,6 +28,8 @@ class Keymap {
     Result<std::uint32_t> modifier_mask(const std::string& modifier) const;
     // The evdev code of the left key of a modifier.
     Result<std::uint32_t> modifier_code(const std::string& modifier) const;
+    // Those of several, in order.
+    Result<std::vector<std::uint32_t>> modifier_codes(const std::vector<std::string>& modifiers) const;
 
     // The keymap in XKB's text form, as compositors take it.
     std::string text() const;

@@ -35,7 +35,9 @@ namespace {
 Window& window_of(void* data) { return *static_cast<Window*>(data); }
 
 void on_title(void* data, org_kde_plasma_window*, const char* title) { window_of(data).shown.title = title; }
-void on_app_id(void* data, org_kde_plasma_window*, const char* app_id) { window_of(data).shown.app_id = app_id; }
+void on_app_id(void* data, org_kde_plasma_window*, const char* app_id) {
+    window_of(data).shown.app_id = app_id;
+}
 void on_state(void* data, org_kde_plasma_window*, std::uint32_t flags) {
     window_of(data).shown.activated = flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE;
 }
@@ -45,7 +47,8 @@ void ignore_uint(void*, org_kde_plasma_window*, std::uint32_t) {}
 void ignore_text(void*, org_kde_plasma_window*, const char*) {}
 void ignore(void*, org_kde_plasma_window*) {}
 void ignore_parent(void*, org_kde_plasma_window*, org_kde_plasma_window*) {}
-void ignore_geometry(void*, org_kde_plasma_window*, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t) {}
+void ignore_geometry(void*, org_kde_plasma_window*, std::int32_t, std::int32_t, std::uint32_t,
+                     std::uint32_t) {}
 void ignore_menu(void*, org_kde_plasma_window*, const char*, const char*) {}
 
 const org_kde_plasma_window_listener kWindowListener = {
@@ -80,7 +83,8 @@ void on_stacking_uuids(void* data, org_kde_plasma_window_management*, const char
         state->stacking.push_back(uuid);
 }
 
-void on_window_with_uuid(void* data, org_kde_plasma_window_management* manager, std::uint32_t, const char* uuid) {
+void on_window_with_uuid(void* data, org_kde_plasma_window_management* manager, std::uint32_t,
+                         const char* uuid) {
     auto* state = static_cast<PlasmaWindows::State*>(data);
     auto& entry = state->windows.emplace_back();
     entry.uuid = uuid;
@@ -161,7 +165,8 @@ Result<void> PlasmaWindows::activate(const std::string& app_id) {
     drop_unmapped(*m_state);
     Window* best = nullptr;
     auto height = [&](const Window& w) {
-        return std::find(m_state->stacking.begin(), m_state->stacking.end(), w.uuid) - m_state->stacking.begin();
+        return std::find(m_state->stacking.begin(), m_state->stacking.end(), w.uuid) -
+               m_state->stacking.begin();
     };
     for (auto& entry : m_state->windows) {
         if (entry.shown.app_id != app_id)

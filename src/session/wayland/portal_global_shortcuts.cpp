@@ -61,8 +61,8 @@ struct PortalGlobalShortcuts::State {
 
 namespace {
 
-void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal, GVariant* parameters,
-               gpointer data) {
+void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
+               GVariant* parameters, gpointer data) {
     auto* state = static_cast<PortalGlobalShortcuts::State*>(data);
     const gchar* session = nullptr;
     const gchar* id = nullptr;
@@ -85,7 +85,8 @@ Result<std::unique_ptr<PortalGlobalShortcuts>> PortalGlobalShortcuts::create(Han
     auto state = std::make_unique<State>();
     state->bus = bus;
     state->handler = std::move(handler);
-    for (auto [signal, id] : {std::pair{"Activated", &state->activated}, std::pair{"Deactivated", &state->deactivated}})
+    for (auto [signal, id] :
+         {std::pair{"Activated", &state->activated}, std::pair{"Deactivated", &state->deactivated}})
         *id = g_dbus_connection_signal_subscribe(bus, kPortalName, kInterface, signal, kPortalPath, nullptr,
                                                  G_DBUS_SIGNAL_FLAGS_NONE, &on_signal, state.get(), nullptr);
     return std::unique_ptr<PortalGlobalShortcuts>(new PortalGlobalShortcuts(std::move(state)));
@@ -111,13 +112,10 @@ Result<std::string> PortalGlobalShortcuts::bind(const std::string& caller_id, co
     m_state->bound_id = id;
     // KDE registers nothing unless the shortcuts come with the session as well.
     std::string token = portal_token();
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    g_variant_builder_add(&options, "{sv}", "session_handle_token", g_variant_new_string(kSessionToken));
-    g_variant_builder_add(&options, "{sv}", "shortcuts", shortcut_list(id, description, trigger));
-    auto created = call_portal(m_state->bus, kInterface, "CreateSession", g_variant_new("(a{sv})", &options), token,
-                               kAnswerTimeout);
+    GVariant* options = portal_options(token, {{"session_handle_token", g_variant_new_string(kSessionToken)},
+                                               {"shortcuts", shortcut_list(id, description, trigger)}});
+    auto created = call_portal(m_state->bus, kInterface, "CreateSession", g_variant_new("(@a{sv})", options),
+                               token, kAnswerTimeout);
     if (!created)
         return created.error();
     const gchar* session = nullptr;
@@ -126,17 +124,15 @@ Result<std::string> PortalGlobalShortcuts::bind(const std::string& caller_id, co
     m_state->session = session;
 
     token = portal_token();
-    GVariantBuilder bind_options;
-    g_variant_builder_init(&bind_options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&bind_options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    auto bound = call_portal(m_state->bus, kInterface, "BindShortcuts",
-                             g_variant_new("(o@a(sa{sv})s@a{sv})", m_state->session.c_str(),
-                                           shortcut_list(id, description, trigger), "",
-                                           g_variant_builder_end(&bind_options)),
-                             token, kAnswerTimeout);
+    auto bound =
+        call_portal(m_state->bus, kInterface, "BindShortcuts",
+                    g_variant_new("(o@a(sa{sv})s@a{sv})", m_state->session.c_str(),
+                                  shortcut_list(id, description, trigger), "", portal_options(token, {})),
+                    token, kAnswerTimeout);
     if (!bound)
         return bound.error();
-    g_autoptr(GVariant) shortcuts = g_variant_lookup_value(bound->get(), "shortcuts", G_VARIANT_TYPE("a(sa{sv})"));
+    g_autoptr(GVariant) shortcuts =
+        g_variant_lookup_value(bound->get(), "shortcuts", G_VARIANT_TYPE("a(sa{sv})"));
     if (!shortcuts || g_variant_n_children(shortcuts) == 0)
         return make_error("the desktop bound no shortcut");
     g_autoptr(GVariant) first = g_variant_get_child_value(shortcuts, 0);

@@ -28,7 +28,8 @@ class PortalGlobalShortcuts {
     // Binds the shortcut `id` to `trigger` in a session of its own, which replaces the one before (the
     // portal's first version can change no binding in place). Returns the keys as the desktop describes
     // them. Blocks until the portal has answered: not on the main thread. The handler is given `id`.
-    Result<std::string> bind(const std::string& id, const std::string& description, const std::string& trigger);
+    Result<std::string> bind(const std::string& id, const std::string& description,
+                             const std::string& trigger);
 
     struct State;
 

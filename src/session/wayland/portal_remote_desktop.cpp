@@ -14,15 +14,6 @@ constexpr std::uint32_t kKeyboard = 1; // the portal's device type bit
 constexpr auto kConsentTimeout = std::chrono::seconds(120);
 constexpr auto kAnswerTimeout = std::chrono::seconds(20);
 
-GVariant* options_with_token(const std::string& token, std::initializer_list<std::pair<const char*, GVariant*>> more) {
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    for (auto [key, value] : more)
-        g_variant_builder_add(&options, "{sv}", key, value);
-    return g_variant_builder_end(&options);
-}
-
 } // namespace
 
 struct PortalRemoteDesktop::State {
@@ -41,14 +32,7 @@ Result<std::unique_ptr<PortalRemoteDesktop>> PortalRemoteDesktop::create() {
     std::unique_ptr<PortalRemoteDesktop> portal(new PortalRemoteDesktop(std::move(state)));
     if (portal_version(bus, kInterface) == 0)
         return make_error("the desktop portal has no RemoteDesktop");
-    g_autoptr(GVariant) types = g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", kInterface, "AvailableDeviceTypes"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
-        5000, nullptr, nullptr);
-    g_autoptr(GVariant) value = nullptr;
-    if (types)
-        g_variant_get(types, "(v)", &value);
-    if (!value || !g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32) || !(g_variant_get_uint32(value) & kKeyboard))
+    if (!(portal_version(bus, kInterface, "AvailableDeviceTypes") & kKeyboard))
         return make_error("the desktop portal's RemoteDesktop gives no keyboard");
     return portal;
 }
@@ -67,10 +51,11 @@ bool PortalRemoteDesktop::started() const { return m_state->started; }
 
 Result<void> PortalRemoteDesktop::start() {
     std::string token = portal_token();
-    auto created = call_portal(m_state->bus, kInterface, "CreateSession",
-                               g_variant_new("(@a{sv})", options_with_token(token, {{"session_handle_token",
-                                                                                     g_variant_new_string("wordlark")}})),
-                               token, kAnswerTimeout);
+    auto created = call_portal(
+        m_state->bus, kInterface, "CreateSession",
+        g_variant_new("(@a{sv})",
+                      portal_options(token, {{"session_handle_token", g_variant_new_string("wordlark")}})),
+        token, kAnswerTimeout);
     if (!created)
         return created.error();
     const gchar* session = nullptr;
@@ -79,16 +64,17 @@ Result<void> PortalRemoteDesktop::start() {
     m_state->session = session;
 
     token = portal_token();
-    auto selected = call_portal(m_state->bus, kInterface, "SelectDevices",
-                                g_variant_new("(o@a{sv})", session,
-                                              options_with_token(token, {{"types", g_variant_new_uint32(kKeyboard)}})),
-                                token, kAnswerTimeout);
+    auto selected =
+        call_portal(m_state->bus, kInterface, "SelectDevices",
+                    g_variant_new("(o@a{sv})", session,
+                                  portal_options(token, {{"types", g_variant_new_uint32(kKeyboard)}})),
+                    token, kAnswerTimeout);
     if (!selected)
         return selected.error();
 
     token = portal_token();
     auto started = call_portal(m_state->bus, kInterface, "Start",
-                               g_variant_new("(os@a{sv})", session, "", options_with_token(token, {})), token,
+                               g_variant_new("(os@a{sv})", session, "", portal_options(token, {})), token,
                                kConsentTimeout);
     if (!started)
         return started.error();
@@ -109,7 +95,8 @@ Result<void> PortalRemoteDesktop::press(const std::vector<std::uint32_t>& held, 
         g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
         g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
             m_state->bus, kPortalName, kPortalPath, kInterface, "NotifyKeyboardKeycode",
-            g_variant_new("(oa{sv}iu)", m_state->session.c_str(), &options, static_cast<gint32>(code), down ? 1u : 0u),
+            g_variant_new("(oa{sv}iu)", m_state->session.c_str(), &options, static_cast<gint32>(code),
+                          down ? 1u : 0u),
             nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
         if (!reply)
             return make_error(std::string("the desktop portal took no key: ") + error->message);

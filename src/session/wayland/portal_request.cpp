@@ -14,8 +14,8 @@ struct Answer {
     VariantPtr results;
 };
 
-void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-                 gpointer data) {
+void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                 GVariant* parameters, gpointer data) {
     auto* answer = static_cast<Answer*>(data);
     guint32 response = 2;
     GVariant* results = nullptr;
@@ -48,19 +48,19 @@ std::string portal_token() {
 }
 
 Result<VariantPtr> call_portal(GDBusConnection* bus, const char* interface, const char* method,
-                               GVariant* parameters, const std::string& token, std::chrono::milliseconds timeout) {
+                               GVariant* parameters, const std::string& token,
+                               std::chrono::milliseconds timeout) {
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     Answer answer;
     // Subscribed before the call, so that a quick Response is not missed.
     guint subscription = g_dbus_connection_signal_subscribe(
-        bus, kPortalName, "org.freedesktop.portal.Request", "Response", request_path(bus, token).c_str(), nullptr,
-        G_DBUS_SIGNAL_FLAGS_NONE, &on_response,
-        &answer, nullptr);
+        bus, kPortalName, "org.freedesktop.portal.Request", "Response", request_path(bus, token).c_str(),
+        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &on_response, &answer, nullptr);
     g_autoptr(GError) error = nullptr;
-    g_autoptr(GVariant) handle = g_dbus_connection_call_sync(bus, kPortalName, kPortalPath, interface, method,
-                                                             parameters, G_VARIANT_TYPE("(o)"),
-                                                             G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    g_autoptr(GVariant) handle =
+        g_dbus_connection_call_sync(bus, kPortalName, kPortalPath, interface, method, parameters,
+                                    G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     bool timed_out = false;
     GSource* timer = g_timeout_source_new(static_cast<guint>(timeout.count()));
     g_source_set_callback(timer, &on_timeout, &timed_out, nullptr);
@@ -85,11 +85,21 @@ Result<VariantPtr> call_portal(GDBusConnection* bus, const char* interface, cons
     return std::move(answer.results);
 }
 
-std::uint32_t portal_version(GDBusConnection* bus, const char* interface) {
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", interface, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-        nullptr);
+GVariant* portal_options(const std::string& token,
+                         std::initializer_list<std::pair<const char*, GVariant*>> more) {
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    for (auto [key, value] : more)
+        g_variant_builder_add(&options, "{sv}", key, value);
+    return g_variant_builder_end(&options);
+}
+
+std::uint32_t portal_version(GDBusConnection* bus, const char* interface, const char* property) {
+    g_autoptr(GVariant) reply =
+        g_dbus_connection_call_sync(bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+                                    g_variant_new("(ss)", interface, property), G_VARIANT_TYPE("(v)"),
+                                    G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
     if (!reply)
         return 0;
     g_autoptr(GVariant) value = nullptr;

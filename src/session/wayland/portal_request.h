@@ -3,8 +3,10 @@
 #include <gio/gio.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "shell/result.h"
 
@@ -26,9 +28,15 @@ std::string portal_token();
 // fine) must carry `token` as the handle_token of its options. The results on success; an Error when
 // the call fails, the user declines, or no answer comes within `timeout`.
 Result<VariantPtr> call_portal(GDBusConnection* bus, const char* interface, const char* method,
-                               GVariant* parameters, const std::string& token, std::chrono::milliseconds timeout);
+                               GVariant* parameters, const std::string& token,
+                               std::chrono::milliseconds timeout);
 
-// The version of a portal interface, 0 when the portal lacks it.
-std::uint32_t portal_version(GDBusConnection* bus, const char* interface);
+// A property of a portal interface: its "version" (0 when the portal lacks the interface), or another
+// number such as RemoteDesktop's "AvailableDeviceTypes" (0 when missing).
+std::uint32_t portal_version(GDBusConnection* bus, const char* interface, const char* property = "version");
+
+// Options for a portal call that answers through a Request: `token` as handle_token, and `more`.
+GVariant* portal_options(const std::string& token,
+                         std::initializer_list<std::pair<const char*, GVariant*>> more);
 
 } // namespace wordlark::wayland

@@ -14,9 +14,9 @@ namespace wordlark::wayland {
 namespace {
 
 std::uint32_t now_ms() {
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 
 } // namespace
@@ -55,7 +55,8 @@ Result<std::unique_ptr<VirtualKeyboard>> VirtualKeyboard::create(Connection& con
         ::close(fd);
         return make_error("cannot share the keymap");
     }
-    state->keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(state->manager, connection.seat());
+    state->keyboard =
+        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(state->manager, connection.seat());
     zwp_virtual_keyboard_v1_keymap(state->keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
                                    static_cast<std::uint32_t>(shared.size() + 1));
     ::close(fd);

@@ -116,7 +116,8 @@ Result<void> Connection::flush() {
     return {};
 }
 
-Result<void> Connection::dispatch_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+Result<void> Connection::dispatch_until(const std::function<bool()>& done,
+                                        std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (wl_display_dispatch_pending(m_display) < 0)
@@ -125,7 +126,8 @@ Result<void> Connection::dispatch_until(const std::function<bool()>& done, std::
             return {};
         if (auto sent = flush(); !sent)
             return sent;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return make_error("the compositor did not answer in time");
         while (wl_display_prepare_read(m_display) != 0)

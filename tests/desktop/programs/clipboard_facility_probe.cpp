@@ -54,7 +54,8 @@ void serve_commands(Clipboard& clipboard, GMainLoop* loop) {
         } else if (command == "reads") {
             reply = {{"reads", clipboard.clipboard_reads()}};
         } else if (command == "wait-read") {
-            reply = {{"read", clipboard.clipboard_wait_for_read(std::stoull(rest), std::chrono::seconds(10))}};
+            reply = {
+                {"read", clipboard.clipboard_wait_for_read(std::stoull(rest), std::chrono::seconds(10))}};
         } else {
             reply = {{"error", "no command \"" + command + "\""}};
         }
@@ -67,7 +68,7 @@ void serve_commands(Clipboard& clipboard, GMainLoop* loop) {
 
 int main(int argc, char** argv) {
     auto which = argc > 1 && std::string(argv[1]) == "primary" ? wayland::Selection::Primary
-                                                                : wayland::Selection::Clipboard;
+                                                               : wayland::Selection::Clipboard;
     auto main_thread = gtk::make_gtk_main_thread();
     auto clipboard = wayland::make_data_control_clipboard(main_thread, which);
     if (!clipboard) {

@@ -32,28 +32,25 @@ int main(int argc, char** argv) {
     auto connection = Connection::open();
     if (!connection)
         return fail(connection.error().message);
-    auto* fake = static_cast<org_kde_kwin_fake_input*>((*connection)->bind(&org_kde_kwin_fake_input_interface, 4));
+    auto* fake =
+        static_cast<org_kde_kwin_fake_input*>((*connection)->bind(&org_kde_kwin_fake_input_interface, 4));
     if (!fake)
         return fail("KWin offers no fake input");
     auto keymap = Keymap::of_seat(**connection);
     if (!keymap)
         return fail(keymap.error().message);
-    std::vector<std::uint32_t> held;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        auto code = (*keymap)->modifier_code(args[i]);
-        if (!code)
-            return fail(code.error().message);
-        held.push_back(*code);
-    }
+    auto held = (*keymap)->modifier_codes(std::vector<std::string>(args.begin(), args.end() - 1));
+    if (!held)
+        return fail(held.error().message);
     auto code = (*keymap)->evdev_code(args.back());
     if (!code)
         return fail(code.error().message);
     org_kde_kwin_fake_input_authenticate(fake, "wordlark tests", "typing for a desktop test");
-    for (auto modifier : held)
+    for (auto modifier : *held)
         org_kde_kwin_fake_input_keyboard_key(fake, modifier, WL_KEYBOARD_KEY_STATE_PRESSED);
     org_kde_kwin_fake_input_keyboard_key(fake, *code, WL_KEYBOARD_KEY_STATE_PRESSED);
     org_kde_kwin_fake_input_keyboard_key(fake, *code, WL_KEYBOARD_KEY_STATE_RELEASED);
-    for (auto it = held.rbegin(); it != held.rend(); ++it)
+    for (auto it = held->rbegin(); it != held->rend(); ++it)
         org_kde_kwin_fake_input_keyboard_key(fake, *it, WL_KEYBOARD_KEY_STATE_RELEASED);
     if (auto answered = (*connection)->roundtrip(); !answered)
         return fail(answered.error().message);

@@ -30,9 +30,9 @@
 
 #include "session/wayland/abilities.h"
 #include "session/wayland/data_control.h"
+#include "session/wayland/key_typer.h"
 #include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_shortcuts.h"
-#include "session/wayland/key_typer.h"
 #include "session/wayland/toplevels.h"
 #include "session/wayland/virtual_keyboard.h"
 #include "session/wayland/wayland_connection.h"
