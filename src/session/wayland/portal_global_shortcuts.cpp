@@ -111,19 +111,14 @@ Result<std::string> PortalGlobalShortcuts::bind(const std::string& caller_id, co
     m_state->id = caller_id;
     m_state->bound_id = id;
     // KDE registers nothing unless the shortcuts come with the session as well.
-    std::string token = portal_token();
-    GVariant* options = portal_options(token, {{"session_handle_token", g_variant_new_string(kSessionToken)},
-                                               {"shortcuts", shortcut_list(id, description, trigger)}});
-    auto created = call_portal(m_state->bus, kInterface, "CreateSession", g_variant_new("(@a{sv})", options),
-                               token, kAnswerTimeout);
-    if (!created)
-        return created.error();
-    const gchar* session = nullptr;
-    if (!g_variant_lookup(created->get(), "session_handle", "&s", &session) || !session)
-        return make_error("the desktop portal gave no session");
-    m_state->session = session;
+    auto session =
+        create_portal_session(m_state->bus, kInterface, kSessionToken,
+                              {{"shortcuts", shortcut_list(id, description, trigger)}}, kAnswerTimeout);
+    if (!session)
+        return session.error();
+    m_state->session = *session;
 
-    token = portal_token();
+    std::string token = portal_token();
     auto bound =
         call_portal(m_state->bus, kInterface, "BindShortcuts",
                     g_variant_new("(o@a(sa{sv})s@a{sv})", m_state->session.c_str(),

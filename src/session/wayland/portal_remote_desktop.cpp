@@ -50,32 +50,25 @@ PortalRemoteDesktop::~PortalRemoteDesktop() {
 bool PortalRemoteDesktop::started() const { return m_state->started; }
 
 Result<void> PortalRemoteDesktop::start() {
-    std::string token = portal_token();
-    auto created = call_portal(
-        m_state->bus, kInterface, "CreateSession",
-        g_variant_new("(@a{sv})",
-                      portal_options(token, {{"session_handle_token", g_variant_new_string("wordlark")}})),
-        token, kAnswerTimeout);
-    if (!created)
-        return created.error();
-    const gchar* session = nullptr;
-    if (!g_variant_lookup(created->get(), "session_handle", "&s", &session) || !session)
-        return make_error("the desktop portal gave no session");
-    m_state->session = session;
+    auto session = create_portal_session(m_state->bus, kInterface, "wordlark", {}, kAnswerTimeout);
+    if (!session)
+        return session.error();
+    m_state->session = *session;
 
-    token = portal_token();
+    std::string token = portal_token();
     auto selected =
         call_portal(m_state->bus, kInterface, "SelectDevices",
-                    g_variant_new("(o@a{sv})", session,
+                    g_variant_new("(o@a{sv})", m_state->session.c_str(),
                                   portal_options(token, {{"types", g_variant_new_uint32(kKeyboard)}})),
                     token, kAnswerTimeout);
     if (!selected)
         return selected.error();
 
     token = portal_token();
-    auto started = call_portal(m_state->bus, kInterface, "Start",
-                               g_variant_new("(os@a{sv})", session, "", portal_options(token, {})), token,
-                               kConsentTimeout);
+    auto started =
+        call_portal(m_state->bus, kInterface, "Start",
+                    g_variant_new("(os@a{sv})", m_state->session.c_str(), "", portal_options(token, {})),
+                    token, kConsentTimeout);
     if (!started)
         return started.error();
     guint32 devices = 0;

@@ -85,6 +85,27 @@ Result<VariantPtr> call_portal(GDBusConnection* bus, const char* interface, cons
     return std::move(answer.results);
 }
 
+Result<std::string> create_portal_session(GDBusConnection* bus, const char* interface,
+                                          const char* session_token,
+                                          std::initializer_list<std::pair<const char*, GVariant*>> options,
+                                          std::chrono::milliseconds timeout) {
+    std::string token = portal_token();
+    GVariantBuilder all;
+    g_variant_builder_init(&all, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&all, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&all, "{sv}", "session_handle_token", g_variant_new_string(session_token));
+    for (auto [key, value] : options)
+        g_variant_builder_add(&all, "{sv}", key, value);
+    auto created =
+        call_portal(bus, interface, "CreateSession", g_variant_new("(a{sv})", &all), token, timeout);
+    if (!created)
+        return created.error();
+    const gchar* session = nullptr;
+    if (!g_variant_lookup(created->get(), "session_handle", "&s", &session) || !session)
+        return make_error("the desktop portal gave no session");
+    return std::string(session);
+}
+
 GVariant* portal_options(const std::string& token,
                          std::initializer_list<std::pair<const char*, GVariant*>> more) {
     GVariantBuilder options;

@@ -31,6 +31,13 @@ Result<VariantPtr> call_portal(GDBusConnection* bus, const char* interface, cons
                                GVariant* parameters, const std::string& token,
                                std::chrono::milliseconds timeout);
 
+// Makes a session of `interface` (CreateSession) named by `session_token`, with the further `options`;
+// the session's object path.
+Result<std::string> create_portal_session(GDBusConnection* bus, const char* interface,
+                                          const char* session_token,
+                                          std::initializer_list<std::pair<const char*, GVariant*>> options,
+                                          std::chrono::milliseconds timeout);
+
 // A property of a portal interface: its "version" (0 when the portal lacks the interface), or another
 // number such as RemoteDesktop's "AvailableDeviceTypes" (0 when missing).
 std::uint32_t portal_version(GDBusConnection* bus, const char* interface, const char* property = "version");
