@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "commands/ai/ai_action.h"
-#include "commands/settings/store_access.h"
+#include "commands/stores/store_access.h"
 
 using namespace wordlark;
 using clock_type = std::chrono::steady_clock;

@@ -5,7 +5,7 @@
 
 #include <future>
 
-#include "commands/dispatch.h"
+#include "commands/dispatch/dispatch.h"
 #include "shell/page_messages.h"
 
 using namespace wordlark;

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/utils/extract_links.h"
+#include "links/extract_links.h"
 #include "support/literal_links.h"
 
 using namespace wordlark;

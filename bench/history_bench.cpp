@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <random>
 
-#include "app_handle.h"
 #include "commands/history/history_commands.h"
-#include "commands/settings/store_access.h"
+#include "commands/stores/store_access.h"
+#include "core/app_handle.h"
 
 using namespace wordlark;
 

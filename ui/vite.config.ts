@@ -47,7 +47,8 @@ export default defineConfig({
   // in config/app.json), so the port must be exactly this one.
   server: { host: "localhost", port: 1420, strictPort: true },
   build: {
-    outDir: "../dist",
+    // The build folder's page/, which CMake names; ../build/page for a build by hand.
+    outDir: process.env.WORDLARK_PAGE_DIR ?? "../build/page",
     emptyOutDir: true,
     assetsDir: "assets",
     modulePreload: false,

@@ -26,18 +26,14 @@ Result<std::set<std::string>> string_set(const nlohmann::json& capability, const
 Result<AccessCheck> AccessCheck::from_capability(const nlohmann::json& capability) {
     if (!capability.is_object())
         return make_error("the capability is not a JSON object");
-    auto windows = string_set(capability, "windows");
-    if (!windows)
-        return windows.error();
-    auto operations = string_set(capability, "permissions");
-    if (!operations)
-        return operations.error();
+    auto windows = TRY(string_set(capability, "windows"));
+    auto operations = TRY(string_set(capability, "permissions"));
     auto local = capability.find("local");
     if (local == capability.end() || !local->is_boolean())
         return make_error("the capability does not say whether it is for local pages only");
     AccessCheck check;
-    check.m_windows = std::move(*windows);
-    check.m_operations = std::move(*operations);
+    check.m_windows = std::move(windows);
+    check.m_operations = std::move(operations);
     check.m_local_only = local->get<bool>();
     return check;
 }

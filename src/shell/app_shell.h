@@ -3,15 +3,16 @@
 #include <functional>
 #include <memory>
 
-#include "app_handle.h"
-#include "deployment.h"
+#include "configuration/deployment.h"
+#include "shell/facilities.h"
 #include "shell/ipc.h"
 #include "shell/single_instance.h"
 
 namespace wordlark {
 
-using SetupRoutine = std::function<Result<void>(const AppHandle&)>;
-using InvokeHandler = std::function<bool(const AppHandle&, IpcCall)>;
+using FacilitiesPtr = std::shared_ptr<Facilities>;
+using SetupRoutine = std::function<Result<void>(const FacilitiesPtr&)>;
+using InvokeHandler = std::function<bool(const FacilitiesPtr&, IpcCall)>;
 
 struct ShellOptions {
     // Lets WebKit automation (WebDriver) control the web views; only with the --automation switch.
@@ -36,7 +37,6 @@ class AppShellBuilder {
     AppShellBuilder& register_opener();
     AppShellBuilder& register_global_shortcut();
     AppShellBuilder& register_single_instance(SecondInstanceHandler on_second_instance);
-    AppShellBuilder& manage(std::shared_ptr<AppState> state);
     AppShellBuilder& setup(SetupRoutine routine);
     AppShellBuilder& invoke_handler(InvokeHandler handler);
 
@@ -53,7 +53,7 @@ class AppShell {
     virtual ~AppShell() = default;
     // Runs the event loop until the application quits; then writes the stores once more.
     virtual int run_event_loop() = 0;
-    virtual AppHandle handle() = 0;
+    virtual FacilitiesPtr facilities() = 0;
 };
 
 } // namespace wordlark

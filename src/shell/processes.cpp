@@ -196,21 +196,17 @@ Result<ProcessOutput> Processes::run_process_output(const std::string& program,
     auto path = find_program(program);
     if (!path)
         return system_error(ENOENT);
-    auto out = make_pipe();
-    if (!out)
-        return out.error();
-    auto err = make_pipe();
-    if (!err)
-        return err.error();
-    auto pid = start_child(*path, program, args, out->write_end.get(), err->write_end.get());
-    out->write_end.reset();
-    err->write_end.reset();
+    auto out = TRY(make_pipe());
+    auto err = TRY(make_pipe());
+    auto pid = start_child(*path, program, args, out.write_end.get(), err.write_end.get());
+    out.write_end.reset();
+    err.write_end.reset();
     if (!pid)
         return pid.error();
     ProcessOutput output;
-    auto drained = drain(out->read_end, err->read_end, output.stdout_text, output.stderr_text);
-    out->read_end.reset();
-    err->read_end.reset();
+    auto drained = drain(out.read_end, err.read_end, output.stdout_text, output.stderr_text);
+    out.read_end.reset();
+    err.read_end.reset();
     output.status = wait_status(*pid);
     if (!drained)
         return drained.error();
@@ -228,11 +224,9 @@ Result<void> Processes::spawn_process(const std::string& program, const std::vec
     auto path = find_program(program);
     if (!path)
         return system_error(ENOENT);
-    auto pid = start_child(*path, program, args, -1, -1);
-    if (!pid)
-        return pid.error();
+    auto pid = TRY(start_child(*path, program, args, -1, -1));
     // Nobody waits for this child, but it must not stay behind as a zombie.
-    std::thread([child = *pid] { wait_status(child); }).detach();
+    std::thread([child = pid] { wait_status(child); }).detach();
     return {};
 }
 

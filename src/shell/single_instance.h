@@ -1,15 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace wordlark {
 
-class AppHandle;
+struct Facilities;
 
 // Called in the running instance when the program is started again.
 using SecondInstanceHandler =
-    std::function<void(const AppHandle& app, const std::vector<std::string>& args, const std::string& cwd)>;
+    std::function<void(const std::shared_ptr<Facilities>& facilities, const std::vector<std::string>& args,
+                       const std::string& cwd)>;
 
 } // namespace wordlark

@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result.h"
 #include "shell/credentials.h"
-#include "shell/result.h"
 
 namespace wordlark {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "shell/result.h"
+#include "base/result.h"
+#include "base/rgba_image.h"
 
 namespace wordlark {
 
@@ -15,12 +15,6 @@ struct TrayMenuItem {
     TrayMenuItemKind kind = TrayMenuItemKind::Item;
     std::string id;
     std::string label;
-};
-
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels; // 8-bit RGBA, rows top to bottom
 };
 
 enum class TrayIconEventKind { Click, DoubleClick, Enter, Move, Leave };

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/result.h"
+#include "base/result.h"
 
 namespace wordlark {
 
@@ -33,6 +33,10 @@ struct WindowOptions {
     bool skip_taskbar = false;
     bool hide_on_close = false; // the window manager's close request hides the window, never destroys it
     int corner_radius = 0;      // of a transparent window's page, for displays that cannot show transparency
+    // While shown, the text selected in other applications stays selected: the window never takes PRIMARY.
+    bool keep_others_selection = false;
+    // The window an automation session (WebDriver) drives first: the page the user meets first.
+    bool automation_first = false;
 };
 
 struct PhysicalSize {

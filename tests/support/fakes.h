@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app_handle.h"
+#include "core/app_handle.h"
 
 namespace wordlark::testing {
 

@@ -4,7 +4,7 @@
 
 #include <re2/re2.h>
 
-#include "commands/utils/white_space.h"
+#include "links/white_space.h"
 
 namespace wordlark::testing {
 

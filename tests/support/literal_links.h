@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/utils/extract_links.h"
+#include "links/extract_links.h"
 
 namespace wordlark::testing {
 

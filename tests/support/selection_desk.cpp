@@ -9,7 +9,7 @@ Result<std::string> CopyingClipboard::clipboard_read_text() {
         for (const auto& call : m_programs.calls_of("osascript")) {
             if (call.args.size() == 2 && call.args[1].find("keystroke \"c\"") != std::string::npos) {
                 m_delivered = true;
-                FakeClipboard::clipboard_write_text(*copied);
+                (void)FakeClipboard::clipboard_write_text(*copied); // the fake always takes it
                 std::lock_guard lock(mutex);
                 writes.pop_back(); // the application's copy is not one of ours
                 break;

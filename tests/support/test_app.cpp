@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "commands/dispatch.h"
+#include "commands/dispatch/dispatch.h"
 
 namespace wordlark::testing {
 

@@ -4,7 +4,7 @@
 #include <future>
 #include <memory>
 
-#include "app_handle.h"
+#include "core/app_handle.h"
 #include "shell/ipc.h"
 #include "support/fakes.h"
 

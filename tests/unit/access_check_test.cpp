@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "context.h"
+#include "configuration/context.h"
 #include "shell/access_check.h"
 
 using namespace wordlark;

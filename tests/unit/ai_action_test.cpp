@@ -4,7 +4,7 @@
 
 #include "commands/ai/ai_action.h"
 #include "commands/ai/provider_requests.h"
-#include "commands/settings/store_access.h"
+#include "commands/stores/store_access.h"
 #include "support/loopback.h"
 #include "support/test_app.h"
 

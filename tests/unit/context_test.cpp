@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "context.h"
+#include "configuration/context.h"
 #include "support/file_text.h"
 
 using namespace wordlark;

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "commands/utils/debug_log.h"
-#include "commands/utils/log_file.h"
+#include "commands/log/debug_log.h"
+#include "commands/log/log_file.h"
 #include "support/file_text.h"
 #include "support/test_app.h"
 

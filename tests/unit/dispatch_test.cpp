@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "commands/dispatch.h"
+#include "commands/dispatch/dispatch.h"
 #include "support/test_app.h"
 
 using namespace wordlark;

@@ -5,11 +5,12 @@
 
 #include <re2/re2.h>
 
-#include "commands/utils/colon_pairs.h"
-#include "commands/utils/extract_links.h"
-#include "commands/utils/ordered_replacement.h"
-#include "commands/utils/unicode_classes.h"
-#include "commands/utils/white_space.h"
+#include "commands/text/extract_links_command.h"
+#include "links/colon_pairs.h"
+#include "links/extract_links.h"
+#include "links/ordered_replacement.h"
+#include "links/unicode_classes.h"
+#include "links/white_space.h"
 #include "support/literal_links.h"
 #include "support/test_app.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/settings/store_access.h"
+#include "commands/stores/store_access.h"
 #include "commands/text/applescript.h"
 #include "commands/text/hotkey_flow.h"
 #include "support/selection_desk.h"
@@ -171,7 +171,7 @@ TEST(HotkeyFlow, TheTrayItemRunsTheFlowWhileTheWindowIsVisible) {
     Desk desk;
     desk.programs.answer("frontmost", "Notes");
     desk.programs.answer("ax", "tray words");
-    desk.app.windows->show_window("floating");
+    ASSERT_TRUE(desk.app.windows->show_window("floating").ok());
     process_text_task(desk.app.handle());
     EXPECT_EQ(desk.shown(), std::vector<nlohmann::json>{"tray words"});
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "commands/hotkey/hotkey.h"
 #include "commands/text/hotkey_flow.h"
-#include "lib/hotkey.h"
-#include "lib/windows.h"
+#include "commands/windows/app_windows.h"
 #include "support/fake_programs.h"
 #include "support/test_app.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "context.h"
+#include "configuration/context.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/opener.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "commands/settings/store_access.h"
-#include "commands/utils/search_google.h"
+#include "commands/stores/store_access.h"
+#include "commands/web/search_google.h"
 #include "shell/paths.h"
 #include "support/file_text.h"
 #include "support/test_app.h"

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "commands/settings/store_access.h"
-#include "commands/utils/debug_log.h"
-#include "lib/hotkey.h"
+#include "commands/hotkey/hotkey.h"
+#include "commands/log/debug_log.h"
+#include "commands/stores/store_access.h"
 #include "shell/json_text.h"
 #include "shell/paths.h"
 #include "support/file_text.h"

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "commands/settings/store_access.h"
-#include "lib/setup.h"
-#include "lib/start_line.h"
-#include "lib/tray.h"
-#include "lib/windows.h"
+#include "app/setup.h"
+#include "app/start_line.h"
+#include "app/tray.h"
+#include "commands/stores/store_access.h"
+#include "commands/windows/app_windows.h"
 #include "support/fake_programs.h"
 #include "support/test_app.h"
 

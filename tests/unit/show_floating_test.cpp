@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "commands/text/show_floating.h"
-#include "lib/windows.h"
+#include "commands/windows/app_windows.h"
+#include "commands/windows/show_floating.h"
 #include "support/test_app.h"
 
 using namespace wordlark;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/tray.h"
+#include "app/tray_icon_png.h"
+#include "commands/hotkey/hotkey.h"
 #include "commands/text/hotkey_flow.h"
-#include "lib/hotkey.h"
-#include "lib/tray.h"
-#include "lib/tray_icon_png.h"
-#include "lib/windows.h"
+#include "commands/windows/app_windows.h"
 #include "support/test_app.h"
 
 using namespace wordlark;

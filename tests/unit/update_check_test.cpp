@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "commands/utils/update_check.h"
-#include "lib/update_dialog.h"
+#include "app/update_dialog.h"
+#include "commands/updates/update_check.h"
 #include "support/loopback.h"
 #include "support/test_app.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "commands/settings/store_access.h"
-#include "commands/utils/window_commands.h"
-#include "lib/windows.h"
+#include "commands/stores/store_access.h"
+#include "commands/windows/app_windows.h"
+#include "commands/windows/window_commands.h"
 #include "support/test_app.h"
 
 using namespace wordlark;

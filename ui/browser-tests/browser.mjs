@@ -8,7 +8,11 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { chromium } from "playwright-core";
 
-const dist = new URL("./dist/", import.meta.url).pathname;
+// The page the build made: the build folder's page/, named by ctest.
+export const dist = (
+  process.env.WORDLARK_PAGE_DIR ??
+  new URL("../../build/page/", import.meta.url).pathname
+).replace(/\/?$/, "/");
 const types = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",

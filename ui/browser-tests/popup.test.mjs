@@ -1,4 +1,4 @@
-// Real-browser tests of the built page in ../dist, driven through Debian's
+// Real-browser tests of the built page in the build folder, driven through Debian's
 // Chromium with a fake of the shell's script interface.
 import assert from "node:assert/strict";
 import {
@@ -12,11 +12,11 @@ import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { chromium } from "playwright-core";
-import { serveDist } from "./browser.mjs";
+import { dist, serveDist } from "./browser.mjs";
 import { fakeShellInit } from "./fakeShellInit.mjs";
 import { sampleHistory } from "./browser.mjs";
 
-const DIST = new URL("./dist/", import.meta.url).pathname;
+const DIST = dist;
 const ARTEFACTS = new URL("../test-results/", import.meta.url).pathname;
 
 let server;

@@ -1,8 +1,8 @@
 #include "commands/ai/ai_action.h"
 
 #include "commands/ai/provider_requests.h"
-#include "commands/settings/store_access.h"
-#include "commands/utils/white_space.h"
+#include "commands/stores/store_access.h"
+#include "links/white_space.h"
 
 namespace wordlark {
 

@@ -1,5 +1,5 @@
 #include "commands/history/history_commands.h"
-#include "commands/settings/store_access.h"
+#include "commands/stores/store_access.h"
 
 namespace wordlark {
 

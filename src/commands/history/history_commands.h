@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_handle.h"
 #include "commands/records.h"
+#include "core/app_handle.h"
 
 namespace wordlark {
 

@@ -1,6 +1,6 @@
 #include "commands/settings/app_settings.h"
 #include "commands/settings/settings_commands.h"
-#include "commands/settings/store_access.h"
+#include "commands/stores/store_access.h"
 
 namespace wordlark {
 

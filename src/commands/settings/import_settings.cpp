@@ -1,7 +1,7 @@
+#include "commands/hotkey/hotkey.h"
 #include "commands/settings/settings_commands.h"
 #include "commands/settings/settings_file.h"
-#include "commands/settings/store_access.h"
-#include "lib/hotkey.h"
+#include "commands/stores/store_access.h"
 #include "shell/files.h"
 #include "shell/json_text.h"
 

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result.h"
 #include "shell/dialogs.h"
-#include "shell/result.h"
 
 namespace wordlark {
 

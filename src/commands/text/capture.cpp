@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "commands/log/debug_log.h"
 #include "commands/text/applescript.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
 #include "commands/text/utf8_text.h"
-#include "commands/utils/debug_log.h"
 #include "shell/clock.h"
 #include "terminal_emulators.h"
 

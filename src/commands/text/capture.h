@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app_handle.h"
 #include "commands/text/clipboard_session.h"
+#include "core/app_handle.h"
 
 namespace wordlark {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "commands/log/debug_log.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
-#include "commands/utils/debug_log.h"
 #include "terminal_emulators.h"
 
 namespace wordlark {

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_handle.h"
 #include "commands/text/clipboard_session.h"
+#include "core/app_handle.h"
 
 namespace wordlark {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_handle.h"
+#include "core/app_handle.h"
 
 namespace wordlark {
 

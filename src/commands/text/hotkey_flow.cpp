@@ -1,11 +1,11 @@
 #include "commands/text/hotkey_flow.h"
 
-#include "commands/settings/store_access.h"
+#include "commands/log/debug_log.h"
+#include "commands/stores/store_access.h"
 #include "commands/text/applescript.h"
 #include "commands/text/capture.h"
-#include "commands/text/show_floating.h"
 #include "commands/text/utf8_text.h"
-#include "commands/utils/debug_log.h"
+#include "commands/windows/show_floating.h"
 
 namespace wordlark {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_handle.h"
+#include "core/app_handle.h"
 
 namespace wordlark {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/log/debug_log.h"
 #include "commands/text/applescript.h"
 #include "commands/text/utf8_text.h"
-#include "commands/utils/debug_log.h"
 
 namespace wordlark {
 

@@ -1,7 +1,7 @@
+#include "commands/log/debug_log.h"
 #include "commands/text/do_paste.h"
 #include "commands/text/markdown_links.h"
 #include "commands/text/paste_commands.h"
-#include "commands/utils/debug_log.h"
 
 namespace wordlark {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/accelerator.h"
-#include "shell/result.h"
+#include "base/result.h"
 
 namespace wordlark::wayland {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/result.h"
+#include "base/result.h"
 
 namespace wordlark::wayland {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/result.h"
+#include "base/result.h"
 
 namespace wordlark::wayland {
 

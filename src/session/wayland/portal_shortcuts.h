@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "shell/main_thread.h"
-#include "shell/result.h"
+#include "base/result.h"
 #include "shell/shortcuts.h"
 
 namespace wordlark::wayland {

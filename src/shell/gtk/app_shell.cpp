@@ -24,8 +24,8 @@ enum class Facility { ProcessShell, Clipboard, Store, Dialogs, Opener, GlobalSho
 
 class GtkAppShell : public AppShell {
   public:
-    GtkAppShell(AppHandle handle, SetupRoutine setup)
-        : m_handle(std::move(handle)), m_setup(std::move(setup)) {}
+    GtkAppShell(FacilitiesPtr facilities, SetupRoutine setup)
+        : m_facilities(std::move(facilities)), m_setup(std::move(setup)) {}
 
     int run_event_loop() override {
         auto quit = +[](gpointer) -> gboolean {
@@ -41,7 +41,7 @@ class GtkAppShell : public AppShell {
             [](gpointer data) -> gboolean {
                 auto* self = static_cast<GtkAppShell*>(data);
                 if (self->m_setup) {
-                    if (auto done = self->m_setup(self->m_handle); !done) {
+                    if (auto done = self->m_setup(self->m_facilities); !done) {
                         std::fprintf(stderr, "Failed to setup app: %s\n", done.error().message.c_str());
                         std::abort();
                     }
@@ -50,14 +50,14 @@ class GtkAppShell : public AppShell {
             },
             this, nullptr);
         gtk_main();
-        m_handle.store().save_all();
+        m_facilities->store->save_all();
         return 0;
     }
 
-    AppHandle handle() override { return m_handle; }
+    FacilitiesPtr facilities() override { return m_facilities; }
 
   private:
-    AppHandle m_handle;
+    FacilitiesPtr m_facilities;
     SetupRoutine m_setup;
 };
 
@@ -67,7 +67,6 @@ struct AppShellBuilder::Impl {
     ShellOptions options;
     std::vector<Facility> registered;
     SecondInstanceHandler on_second_instance;
-    std::shared_ptr<AppState> state;
     SetupRoutine setup;
     InvokeHandler invoke;
 };
@@ -104,10 +103,6 @@ AppShellBuilder& AppShellBuilder::register_single_instance(SecondInstanceHandler
     m_impl->on_second_instance = std::move(on_second_instance);
     return *this;
 }
-AppShellBuilder& AppShellBuilder::manage(std::shared_ptr<AppState> state) {
-    m_impl->state = std::move(state);
-    return *this;
-}
 AppShellBuilder& AppShellBuilder::setup(SetupRoutine routine) {
     m_impl->setup = std::move(routine);
     return *this;
@@ -119,8 +114,6 @@ AppShellBuilder& AppShellBuilder::invoke_handler(InvokeHandler handler) {
 
 Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     auto& impl = *m_impl;
-    if (!impl.state)
-        return make_error("no application state is managed");
     if (!gtk_init_check(nullptr, nullptr))
         return make_error("cannot open the display");
 
@@ -133,8 +126,8 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     facilities->context = app_context;
     facilities->deployment = impl.options.deployment;
 
-    // Filled in once the handle exists; a second launch cannot be reported before the loop runs.
-    auto handle_slot = std::make_shared<std::optional<AppHandle>>();
+    // Filled in once every facility exists; a second launch cannot be reported before the loop runs.
+    auto ready = std::make_shared<FacilitiesPtr>();
     for (Facility facility : impl.registered) {
         switch (facility) {
         case Facility::ProcessShell:
@@ -160,11 +153,10 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
             break;
         case Facility::SingleInstance: {
             auto handler = impl.on_second_instance;
-            bool first =
-                claim_single_instance(identifier, [handle_slot, handler](const std::vector<std::string>& args,
-                                                                         const std::string& cwd) {
-                    if (*handle_slot && handler)
-                        handler(**handle_slot, args, cwd);
+            bool first = claim_single_instance(
+                identifier, [ready, handler](const std::vector<std::string>& args, const std::string& cwd) {
+                    if (*ready && handler)
+                        handler(*ready, args, cwd);
                 });
             if (!first)
                 std::exit(0); // the running instance has been told of this launch
@@ -192,17 +184,16 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     facilities->windows = windows;
     facilities->events = windows;
 
-    AppHandle handle(facilities, impl.state);
-    *handle_slot = handle;
-    auto invoke = [handle, invoke = impl.invoke](IpcCall call) {
-        return invoke && invoke(handle, std::move(call));
+    *ready = facilities;
+    auto invoke = [facilities, invoke = impl.invoke](IpcCall call) {
+        return invoke && invoke(facilities, std::move(call));
     };
     windows->set_router(std::make_shared<const PageMessages>(
         std::move(*access),
         gtk::make_shell_operations(windows, facilities->dialogs, facilities->opener, facilities->runtime),
         std::move(invoke)));
 
-    return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(handle, impl.setup));
+    return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(facilities, impl.setup));
 }
 
 } // namespace wordlark

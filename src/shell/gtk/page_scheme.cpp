@@ -2,7 +2,7 @@
 
 #include <libsoup/soup.h>
 
-#include "context.h"
+#include "configuration/context.h"
 #include "shell/gtk/gobject_holders.h"
 
 namespace wordlark::gtk {

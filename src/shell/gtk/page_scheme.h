@@ -5,8 +5,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include "embedded.h"
-#include "shell/result.h"
+#include "base/result.h"
+#include "configuration/embedded.h"
 
 namespace wordlark::gtk {
 

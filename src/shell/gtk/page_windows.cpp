@@ -19,9 +19,6 @@
 
 namespace wordlark::gtk {
 
-// The label the automation session drives first, so that WebDriver sees the page the user meets first.
-constexpr const char* kAutomationLabel = "floating";
-
 struct PageWindows::PageWindow {
     PageWindows* owner = nullptr;
     std::string label;
@@ -197,8 +194,7 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     auto* window = GTK_WINDOW(widget);
     page->window = window;
-    // While the popup is up, the text it works on stays selected where it came from.
-    if (o.label == "floating")
+    if (o.keep_others_selection)
         keep_primary_with_others_while_shown(widget);
     gtk_window_set_title(window, o.title.c_str());
     if (m_icon)
@@ -320,8 +316,9 @@ void PageWindows::on_page_message(WebKitUserContentManager* source, const std::s
 }
 
 WebKitWebView* PageWindows::automation_web_view() {
-    if (auto* page = find(kAutomationLabel))
-        return page->view;
+    for (const auto& [label, page] : m_windows)
+        if (page->options.automation_first)
+            return page->view;
     return m_windows.empty() ? nullptr : m_windows.begin()->second->view;
 }
 

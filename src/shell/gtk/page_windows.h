@@ -7,7 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "context.h"
+#include "configuration/context.h"
 #include "shell/event_backlog.h"
 #include "shell/events.h"
 #include "shell/gtk/gobject_holders.h"

@@ -16,6 +16,8 @@ struct ScriptInterface {
 // One page promise waiting for its answer. The reply object keeps the page's promise alive; when it is
 // dropped without an answer WebKit settles the promise with undefined.
 struct PendingReply {
+    PendingReply(WebKitScriptMessageReply* reply, GObjectRef<JSCContext> js)
+        : reply(reply), js(std::move(js)) {}
     WebKitScriptMessageReply* reply;
     GObjectRef<JSCContext> js;
     std::atomic<bool> answered{false};

@@ -4,7 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "context.h"
+#include "configuration/context.h"
 #include "shell/gtk/gobject_holders.h"
 
 namespace wordlark::gtk {

@@ -13,8 +13,8 @@
 
 #include <sys/wait.h>
 
-#include "context.h"
-#include "lib/tray.h"
+#include "app/tray.h"
+#include "configuration/context.h"
 #include "shell/gtk/facilities.h"
 #include "shell/gtk/gtk_main_thread.h"
 

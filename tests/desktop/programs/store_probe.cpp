@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "context.h"
+#include "configuration/context.h"
 #include "shell/gtk/facilities.h"
 #include "shell/store.h"
 

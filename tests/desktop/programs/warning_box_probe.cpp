@@ -5,7 +5,7 @@
 #include <iostream>
 #include <thread>
 
-#include "commands/utils/show_warning.h"
+#include "commands/windows/show_warning.h"
 #include "shell/gtk/facilities.h"
 #include "shell/gtk/gtk_main_thread.h"
 

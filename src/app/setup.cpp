@@ -1,0 +1,47 @@
+#include "app/setup.h"
+
+#include "app/start_line.h"
+#include "app/tray.h"
+#include "commands/hotkey/hotkey.h"
+#include "commands/stores/store_access.h"
+#include "commands/windows/app_windows.h"
+
+namespace wordlark {
+
+namespace {
+
+// The stored text as it stands (also an empty one); the default for anything else.
+std::string stored_hotkey(const AppHandle& app) {
+    auto store = store_load(app, open_settings_store(app));
+    if (!store)
+        return kDefaultHotkey; // dropped: the default serves until the store can be read
+    auto value = (*store)->store_get("hotkey");
+    return value && value->is_string() ? value->get<std::string>() : kDefaultHotkey;
+}
+
+} // namespace
+
+Result<void> setup_app(const AppHandle& app) {
+    (void)app.windows().set_activation_policy(ActivationPolicy::Accessory); // dropped: only the taskbar
+
+    TrayOptions tray{
+        .icon = tray_icon_image(app.context().default_window_icon),
+        .icon_is_template = false,
+        .menu = tray_menu_items(),
+        .on_menu_event = [app](const std::string& id) { on_tray_menu_event(app, id); },
+        .on_icon_event = [app](const TrayIconEvent& event) { on_tray_icon_event(app, event); },
+        .on_quit = nullptr, // the tray ends the event loop itself
+    };
+    if (auto created = app.tray().create_tray(set_tray_tooltip(std::move(tray))); !created)
+        return created;
+
+    if (auto floating = ensure_floating_window(app); !floating)
+        return floating;
+
+    std::string stored = stored_hotkey(app);
+    auto in_force = register_start_hotkey(app, stored);
+    print_start_line(in_force.value_or(stored), in_force.has_value());
+    return {};
+}
+
+} // namespace wordlark

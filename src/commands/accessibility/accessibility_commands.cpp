@@ -1,0 +1,19 @@
+#include "commands/accessibility/accessibility_commands.h"
+
+namespace wordlark {
+
+nlohmann::json check_accessibility_permission(const AppHandle& app) {
+    bool granted = app.accessibility().AXIsProcessTrusted();
+    if (granted)
+        get_app_state(app).accessibility_granted.set(true);
+    return {{"granted", granted}};
+}
+
+nlohmann::json open_accessibility_settings(const AppHandle& app) {
+    // Dropped: the page offers the button again, and there is nobody else to tell.
+    (void)app.processes().spawn_process(
+        "open", {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"});
+    return nullptr;
+}
+
+} // namespace wordlark

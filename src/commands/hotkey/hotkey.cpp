@@ -1,0 +1,83 @@
+#include "commands/hotkey/hotkey.h"
+
+#include <string_view>
+
+#include "commands/log/debug_log.h"
+#include "commands/text/hotkey_flow.h"
+#include "commands/windows/app_windows.h"
+
+namespace wordlark {
+
+namespace {
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t hit; (hit = text.find(from, start)) != std::string::npos; start = hit + from.size())
+        out.append(text, start, hit - start).append(to);
+    out.append(text, start, std::string::npos);
+    return out;
+}
+
+Result<void> grab_hotkey(const AppHandle& app, const std::string& hotkey) {
+    return app.shortcuts().register_global_shortcut(
+        normalize_hotkey(hotkey), [app](ShortcutState state) { on_hotkey_event(app, state); });
+}
+
+std::string refusal(const std::string& hotkey, const Error& error) {
+    return "cannot register \"" + hotkey + "\" (" + error.message + ")";
+}
+
+} // namespace
+
+std::string normalize_hotkey(std::string hotkey) {
+    hotkey = replace_all(std::move(hotkey), "CommandOrControl", "CmdOrCtrl");
+    hotkey = replace_all(std::move(hotkey), "Command", "Cmd");
+    return replace_all(std::move(hotkey), "Control", "Ctrl");
+}
+
+Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey) {
+    auto grabbed = grab_hotkey(app, hotkey);
+    if (!grabbed)
+        write_debug_log(app, "register_hotkey: " + refusal(hotkey, grabbed.error()) +
+                                 ", the previous hotkey stays");
+    return grabbed;
+}
+
+std::optional<std::string> register_start_hotkey(const AppHandle& app, const std::string& stored) {
+    auto grabbed = grab_hotkey(app, stored);
+    if (grabbed)
+        return stored;
+    std::string line = "setup_app: " + refusal(stored, grabbed.error());
+    if (normalize_hotkey(stored) == kDefaultHotkey) {
+        write_debug_log(app, line + ", no hotkey");
+        return std::nullopt;
+    }
+    auto fallback = grab_hotkey(app, kDefaultHotkey);
+    if (fallback) {
+        write_debug_log(app, line + ", " + kDefaultHotkey + " stands in for it");
+        return kDefaultHotkey;
+    }
+    write_debug_log(app, line + ", nor " + kDefaultHotkey + " (" + fallback.error().message + "), no hotkey");
+    return std::nullopt;
+}
+
+void on_hotkey_event(const AppHandle& app, ShortcutState state) {
+    if (state == ShortcutState::Pressed)
+        app.spawn_task([app] { toggle_floating_window(app); });
+}
+
+void toggle_floating_window(const AppHandle& app) {
+    auto& windows = app.windows();
+    if (windows.find_window(kFloatingLabel)) {
+        auto visible = windows.is_window_visible(kFloatingLabel);
+        // A failed question counts as hidden: the press then does what the user most likely wants.
+        if (visible && *visible) {
+            (void)windows.hide_window(kFloatingLabel); // dropped: nothing to tell anyone
+            return;
+        }
+    }
+    trigger_process_selected_text(app);
+}
+
+} // namespace wordlark

@@ -1,0 +1,89 @@
+#include "commands/windows/show_floating.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "commands/windows/app_windows.h"
+
+namespace wordlark {
+
+namespace {
+
+constexpr int kGap = 10;
+
+// Drops the fraction, saturates at the 32-bit limits, and reads NaN as 0.
+std::int32_t to_int32_saturating(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t clamp_to_int32(std::int64_t value) {
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+// One axis: beside the pointer, on the other side when the far edge would be crossed, never before the
+// near edge. The sums are taken in 64 bits so that a pointer near the integer limits cannot wrap around.
+std::int32_t place_on_axis(std::int32_t pointer, std::int32_t extent, std::int32_t area_start,
+                           std::int32_t area_extent) {
+    std::int64_t far_edge = std::int64_t{area_start} + area_extent;
+    std::int64_t position = std::int64_t{pointer} + kGap;
+    if (std::int64_t{pointer} + extent + kGap > far_edge)
+        position = std::int64_t{pointer} - extent - kGap;
+    if (position < area_start)
+        position = area_start;
+    return clamp_to_int32(position);
+}
+
+// Moves the window next to the pointer inside the work area of the monitor the window lies on. Any
+// missing piece of information leaves the window where it was.
+void place_beside_pointer(Windows& windows) {
+    auto cursor = windows.get_cursor_position();
+    if (!cursor)
+        return; // dropped: the window opens where it was last
+    auto monitor = windows.get_current_monitor(kFloatingLabel);
+    if (!monitor || !*monitor)
+        return; // dropped: without a work area there is nothing to place it in
+    const MonitorArea& area = **monitor;
+    auto size = windows.get_window_size(kFloatingLabel);
+    PhysicalSize extent = size ? *size : PhysicalSize{360, 420};
+
+    std::int32_t cx = to_int32_saturating(cursor->x);
+    std::int32_t cy = to_int32_saturating(cursor->y);
+    std::int32_t x = place_on_axis(cx, extent.width, area.x, area.width);
+    std::int32_t y = place_on_axis(cy, extent.height, area.y, area.height);
+    (void)windows.set_window_position(kFloatingLabel, x, y); // dropped: showing still helps the user
+}
+
+} // namespace
+
+void show_floating_window(const AppHandle& app, const std::string& text) {
+    auto& windows = app.windows();
+    if (!windows.find_window(kFloatingLabel))
+        (void)ensure_floating_window(app); // dropped: the next look decides
+    if (!windows.find_window(kFloatingLabel))
+        return;
+
+    place_beside_pointer(windows);
+    try {
+        (void)app.events().emit_event("show-floating", text); // dropped: the window is shown all the same
+    } catch (const nlohmann::json::exception&) {
+        // dropped: a text that is not UTF-8 cannot travel as JSON; the window is shown all the same
+    }
+    // The page gets the text before the window appears, so it never shows the previous one.
+    sleep_for(std::chrono::milliseconds(20));
+    (void)windows.show_window(kFloatingLabel);
+    (void)windows.focus_window(kFloatingLabel);
+}
+
+} // namespace wordlark

@@ -1,0 +1,166 @@
+#include "links/extract_links.h"
+
+#include <functional>
+#include <unordered_set>
+
+#include <re2/re2.h>
+
+#include "links/colon_pairs.h"
+#include "links/ordered_replacement.h"
+#include "links/unicode_classes.h"
+#include "links/white_space.h"
+
+namespace wordlark {
+
+namespace {
+
+constexpr std::string_view no_links_error =
+    R"re(No labeled URLs found. Please use format: "Label: URL" or "Label (URL)")re";
+
+constexpr std::size_t max_label_words = 6;
+
+const RE2& paren_regex() {
+    static const auto regex = compile_link_pattern(paren_link_pattern);
+    return *regex;
+}
+
+std::string_view piece(re2::StringPiece group) { return {group.data(), group.size()}; }
+
+// Calls `found` with the groups of every match, leftmost-first, each scan starting where the last ended.
+template <std::size_t Groups>
+void for_each_match(const RE2& regex, std::string_view text,
+                    const std::function<void(const re2::StringPiece (&)[Groups])>& found) {
+    re2::StringPiece input(text.data(), text.size());
+    re2::StringPiece groups[Groups];
+    std::size_t pos = 0;
+    while (pos < text.size() && regex.Match(input, pos, text.size(), RE2::UNANCHORED, groups, Groups)) {
+        found(groups);
+        pos = static_cast<std::size_t>(groups[0].data() + groups[0].size() - text.data());
+    }
+}
+
+std::string clean_url(std::string_view group) {
+    std::string_view url = trim_white_space(group);
+    while (!url.empty() && std::string_view(")}].,;:!?").find(url.back()) != std::string_view::npos)
+        url.remove_suffix(1);
+    if (url.starts_with("http"))
+        return std::string(url);
+    return "https://" + std::string(url);
+}
+
+std::string last_words(std::string_view label) {
+    auto words = split_white_space(label);
+    if (words.size() <= max_label_words)
+        return std::string(label);
+    std::string joined;
+    for (auto it = words.end() - max_label_words; it != words.end(); ++it) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += *it;
+    }
+    return joined;
+}
+
+void append_escaped(std::string& out, std::string_view text, bool attribute) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+std::string html_document(std::string_view copy) {
+    std::string body;
+    std::string_view rest = copy;
+    while (auto line = next_nonempty_line(rest)) {
+        if (!body.empty())
+            body += "<br>\n";
+        body += *line;
+    }
+    return "<!DOCTYPE html>\n<html>\n<head><meta charset=\"UTF-8\"></head>\n<body>\n" + body +
+           "\n</body>\n</html>";
+}
+
+} // namespace
+
+std::unique_ptr<const RE2> compile_link_pattern(std::string_view pattern) {
+    RE2::Options options;
+    // The colon pattern as one regex (the tests judge the colon scanner by it) needs more than RE2's
+    // default memory to compile.
+    options.set_max_mem(std::int64_t{64} << 20);
+    options.set_log_errors(false);
+    return std::make_unique<const RE2>(unicode_pattern(pattern), options);
+}
+
+std::vector<LinkEntry> find_link_entries(std::string_view text) {
+    std::vector<LinkEntry> entries;
+    ColonPairScanner colon_pairs(text);
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto pair = colon_pairs.next(pos);
+        if (!pair)
+            break;
+        entries.push_back(
+            {pair->matched, last_words(trim_white_space(pair->label)), clean_url(pair->address)});
+        pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
+    }
+    std::unordered_set<std::string_view> seen;
+    for (const auto& entry : entries)
+        seen.insert(entry.matched);
+    for_each_match<3>(paren_regex(), text, [&](const re2::StringPiece(&g)[3]) {
+        if (!seen.insert(piece(g[0])).second)
+            return;
+        entries.push_back({piece(g[0]), std::string(trim_white_space(piece(g[1]))), clean_url(piece(g[2]))});
+    });
+    return entries;
+}
+
+std::optional<std::string_view> next_nonempty_line(std::string_view& rest) {
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        line = trim_white_space(line);
+        if (!line.empty())
+            return line;
+    }
+    return std::nullopt;
+}
+
+nlohmann::json extract_links_result(std::string_view text) {
+    auto entries = find_link_entries(text);
+    if (entries.empty())
+        return {{"error", no_links_error}, {"result", ""}};
+
+    // The text around the links is escaped in the HTML, and an anchor is never searched again, so that a
+    // pair never lands inside another's markup.
+    std::vector<ReplacePass> plain_passes, html_passes;
+    for (const auto& entry : entries) {
+        plain_passes.push_back({entry.matched, entry.label + " (" + entry.url + ")"});
+        std::string anchor = "<a href=\"";
+        append_escaped(anchor, entry.url, true);
+        anchor += "\">";
+        append_escaped(anchor, entry.label, false);
+        anchor += "</a>";
+        html_passes.push_back({entry.matched, std::move(anchor)});
+    }
+    std::string html;
+    ReplacedCopy(text, html_passes, false)
+        .visit([&](std::string_view kept) { append_escaped(html, kept, false); },
+               [&](std::string_view anchor) { html += anchor; });
+    return {{"html", html_document(html)}, {"result", ReplacedCopy(text, plain_passes, true).str()}};
+}
+
+} // namespace wordlark

@@ -1,0 +1,233 @@
+#include "links/ordered_replacement.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace wordlark {
+
+ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written)
+    : m_text(text), m_search_written(search_written) {
+    std::unordered_map<std::string_view, std::size_t> ids;
+    std::vector<std::string_view> needles;
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        auto [it, added] = ids.try_emplace(passes[pass].needle, needles.size());
+        if (added) {
+            needles.push_back(passes[pass].needle);
+            m_last_pass_of_needle.push_back(0);
+        }
+        m_needle_of_pass.push_back(it->second);
+        m_last_pass_of_needle[it->second] = pass;
+    }
+    m_search.emplace(needles);
+    m_candidates.resize(needles.size());
+    m_search->scan(text, 0, [&](std::size_t start, int needle) {
+        m_candidates[std::size_t(needle)].push_back({start, 0, 0});
+    });
+    for (std::size_t pass = 0; pass < passes.size(); ++pass)
+        if (!passes[pass].needle.empty())
+            run_pass(pass, passes);
+}
+
+void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& passes) {
+    std::size_t needle = m_needle_of_pass[pass];
+    std::vector<Occurrence> found;
+    for (const Spot& start : m_candidates[needle])
+        if (auto after = after_match(start, passes[pass].needle))
+            found.push_back({start, *after});
+    // Every occurrence found here is replaced or overlaps one that is; the searches of what this pass
+    // writes bring up whatever occurs anew.
+    m_candidates[needle].clear();
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+
+    std::vector<Occurrence> chosen;
+    for (const auto& occurrence : found)
+        if (chosen.empty() || !(occurrence.start < chosen.back().after))
+            chosen.push_back(occurrence);
+    // From the right, so that the spots of the occurrences to the left keep their meaning.
+    std::vector<std::size_t> written;
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+        written.push_back(replace(*it, passes[pass].with));
+    if (!m_search_written)
+        return;
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    for (std::size_t first : written)
+        search_stretch(first, pass);
+}
+
+std::optional<ReplacedCopy::Spot> ReplacedCopy::after_match(Spot start, std::string_view needle) const {
+    auto next = m_stretches.upper_bound(start.t);
+    bool in_stretch = start.version != 0;
+    std::size_t p = start.t, o = start.o;
+    if (in_stretch) {
+        if (next == m_stretches.begin() || std::prev(next)->first != start.t ||
+            std::prev(next)->second.version != start.version)
+            return std::nullopt;
+        --next;
+    } else if (start.t >= m_text.size() ||
+               (next != m_stretches.begin() && std::prev(next)->second.end > start.t)) {
+        return std::nullopt;
+    }
+    // `next` is the stretch being read, or the first one after p.
+    std::size_t matched = 0;
+    while (matched < needle.size()) {
+        std::string_view piece;
+        if (in_stretch) {
+            piece = std::string_view(next->second.text).substr(o);
+        } else {
+            std::size_t limit = next == m_stretches.end() ? m_text.size() : next->first;
+            if (p == limit) {
+                if (next == m_stretches.end() || !m_search_written)
+                    return std::nullopt;
+                in_stretch = true;
+                o = 0;
+                continue;
+            }
+            piece = m_text.substr(p, limit - p);
+        }
+        std::size_t take = std::min(piece.size(), needle.size() - matched);
+        if (piece.substr(0, take) != needle.substr(matched, take))
+            return std::nullopt;
+        matched += take;
+        if (!in_stretch) {
+            p += take;
+        } else if (o + take < next->second.text.size()) {
+            o += take;
+        } else {
+            p = next->second.end;
+            in_stretch = false;
+            ++next;
+        }
+    }
+    if (in_stretch)
+        return Spot{next->first, o, next->second.version};
+    return Spot{p, 0, 0};
+}
+
+std::size_t ReplacedCopy::replace(const Occurrence& occurrence, std::string_view with) {
+    std::size_t first = occurrence.start.t, last = occurrence.after.t;
+    std::string text;
+    if (occurrence.start.version != 0)
+        text = m_stretches.at(first).text.substr(0, occurrence.start.o);
+    text += with;
+    if (occurrence.after.o > 0) {
+        const Stretch& stretch = m_stretches.at(occurrence.after.t);
+        last = stretch.end;
+        text.append(stretch.text, occurrence.after.o);
+    }
+    m_stretches.erase(m_stretches.lower_bound(first), m_stretches.lower_bound(last));
+    m_stretches.emplace(first, Stretch{last, std::move(text), ++m_last_version});
+    return first;
+}
+
+void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
+    auto it = m_stretches.find(first);
+    if (it == m_stretches.end())
+        return;
+    std::size_t context = m_search->longest() - 1;
+    std::string window;
+    std::vector<Segment> segments;
+    read_before(first, context, window, segments);
+    std::size_t begin = window.size();
+    segments.push_back({window.size(), it->second.text.size(), {first, 0, it->second.version}});
+    window += it->second.text;
+    std::size_t end = window.size();
+    read_from(it->second.end, context, window, segments);
+
+    // An occurrence that touches the stretch ends after its start.
+    m_search->scan(window, begin, [&](std::size_t start, int needle) {
+        std::size_t stop = start + m_search->needle_size(needle);
+        if (start >= end || stop <= begin || m_last_pass_of_needle[std::size_t(needle)] <= pass)
+            return;
+        auto segment = std::prev(
+            std::upper_bound(segments.begin(), segments.end(), start,
+                             [](std::size_t at, const Segment& s) { return at < s.window_offset; }));
+        Spot spot = segment->start;
+        (spot.version == 0 ? spot.t : spot.o) += start - segment->window_offset;
+        m_candidates[std::size_t(needle)].push_back(spot);
+    });
+}
+
+void ReplacedCopy::read_before(std::size_t first, std::size_t count, std::string& window,
+                               std::vector<Segment>& segments) const {
+    std::vector<Segment> backwards;
+    std::size_t p = first;
+    auto after = m_stretches.lower_bound(first);
+    while (count > 0 && p > 0) {
+        if (after != m_stretches.begin() && std::prev(after)->second.end == p) {
+            --after;
+            const Stretch& stretch = after->second;
+            std::size_t take = std::min(count, stretch.text.size());
+            if (take > 0)
+                backwards.push_back({0, take, {after->first, stretch.text.size() - take, stretch.version}});
+            count -= take;
+            p = after->first;
+        } else {
+            std::size_t low = after == m_stretches.begin() ? 0 : std::prev(after)->second.end;
+            std::size_t take = std::min(count, p - low);
+            if (take == 0)
+                break;
+            p -= take;
+            count -= take;
+            backwards.push_back({0, take, {p, 0, 0}});
+        }
+    }
+    for (auto it = backwards.rbegin(); it != backwards.rend(); ++it) {
+        Segment segment = *it;
+        segment.window_offset = window.size();
+        if (segment.start.version == 0)
+            window.append(m_text, segment.start.t, segment.size);
+        else
+            window.append(m_stretches.at(segment.start.t).text, segment.start.o, segment.size);
+        segments.push_back(segment);
+    }
+}
+
+void ReplacedCopy::read_from(std::size_t from, std::size_t count, std::string& window,
+                             std::vector<Segment>& segments) const {
+    std::size_t p = from;
+    auto next = m_stretches.lower_bound(from);
+    while (count > 0) {
+        if (next != m_stretches.end() && next->first == p) {
+            const Stretch& stretch = next->second;
+            std::size_t take = std::min(count, stretch.text.size());
+            if (take > 0)
+                segments.push_back({window.size(), take, {p, 0, stretch.version}});
+            window.append(stretch.text, 0, take);
+            count -= take;
+            p = stretch.end;
+            ++next;
+            continue;
+        }
+        std::size_t limit = next == m_stretches.end() ? m_text.size() : next->first;
+        if (p == limit)
+            break;
+        std::size_t take = std::min(count, limit - p);
+        segments.push_back({window.size(), take, {p, 0, 0}});
+        window.append(m_text, p, take);
+        p += take;
+        count -= take;
+    }
+}
+
+void ReplacedCopy::visit(const std::function<void(std::string_view)>& kept,
+                         const std::function<void(std::string_view)>& written) const {
+    std::size_t p = 0;
+    for (const auto& [first, stretch] : m_stretches) {
+        if (first > p)
+            kept(m_text.substr(p, first - p));
+        written(stretch.text);
+        p = stretch.end;
+    }
+    if (p < m_text.size())
+        kept(m_text.substr(p));
+}
+
+std::string ReplacedCopy::str() const {
+    std::string out;
+    auto append = [&](std::string_view piece) { out += piece; };
+    visit(append, append);
+    return out;
+}
+
+} // namespace wordlark

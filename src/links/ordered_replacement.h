@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "links/needle_search.h"
+
+namespace wordlark {
+
+// One replace-all pass: every occurrence of `needle` becomes `with`.
+struct ReplacePass {
+    std::string_view needle;
+    std::string with;
+};
+
+// A copy of a text after a list of replace-all passes, each over the copy as the passes before it left it.
+// A pass finds its needle from left to right without overlap and does not search what it writes itself.
+// With `search_written`, later passes find their needles in what earlier ones wrote, and across its edges,
+// as a pass over the whole copy would; without it, what a pass writes is never searched again.
+//
+// The passes are not run over the whole copy one after another, which takes time proportional to the
+// text times the passes. Every occurrence of every needle in the input is found once up front; a pass
+// replaces those of its needle still intact, and each stretch a pass writes is searched, with enough of
+// its surroundings, for the occurrences it brings about. So the time is linear in the text and the
+// occurrences, plus, for each stretch written, its size and the longest needle's length on either side.
+class ReplacedCopy {
+  public:
+    ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written);
+
+    // Calls `kept` with each piece of the input that no pass replaced and `written` with each stretch that
+    // passes wrote, in order.
+    void visit(const std::function<void(std::string_view)>& kept,
+               const std::function<void(std::string_view)>& written) const;
+    std::string str() const;
+
+  private:
+    // A character of the copy: the input's character `t` (version 0), or character `o` of the stretch that
+    // replaced the input from `t` on, as that stretch was when `version` was given to it.
+    struct Spot {
+        std::size_t t = 0, o = 0;
+        std::uint64_t version = 0;
+        bool operator<(const Spot& other) const { return t != other.t ? t < other.t : o < other.o; }
+        bool operator==(const Spot& other) const { return t == other.t && o == other.o; }
+    };
+    // The input's characters [first, end) replaced by `text`; keyed by `first`.
+    struct Stretch {
+        std::size_t end;
+        std::string text;
+        std::uint64_t version;
+    };
+    struct Occurrence {
+        Spot start, after;
+    };
+    // Consecutive characters of a window onto the copy, from `start` on.
+    struct Segment {
+        std::size_t window_offset, size;
+        Spot start;
+    };
+
+    void run_pass(std::size_t pass, const std::vector<ReplacePass>& passes);
+    std::optional<Spot> after_match(Spot start, std::string_view needle) const;
+    std::size_t replace(const Occurrence& occurrence, std::string_view with);
+    void search_stretch(std::size_t first, std::size_t pass);
+    void read_before(std::size_t first, std::size_t count, std::string& window,
+                     std::vector<Segment>& segments) const;
+    void read_from(std::size_t from, std::size_t count, std::string& window,
+                   std::vector<Segment>& segments) const;
+
+    std::string_view m_text;
+    bool m_search_written;
+    std::map<std::size_t, Stretch> m_stretches;
+    std::uint64_t m_last_version = 0;
+    std::vector<std::size_t> m_needle_of_pass, m_last_pass_of_needle;
+    std::vector<std::vector<Spot>> m_candidates; // per needle: where it may occur; checked when used
+    std::optional<NeedleSearch> m_search;
+};
+
+} // namespace wordlark
