@@ -37,6 +37,8 @@ foreach(xml ${WORDLARK_WAYLAND_PROTOCOLS})
 endforeach()
 
 file(GLOB WORDLARK_WAYLAND_SOURCES CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/*.cpp)
+# The backend itself builds on the desktop-session interface (session/session.h), which is not here yet.
+list(REMOVE_ITEM WORDLARK_WAYLAND_SOURCES ${WORDLARK_WAYLAND_DIR}/wayland_session.cpp)
 add_library(wordlark_wayland STATIC ${WORDLARK_WAYLAND_SOURCES} ${WORDLARK_WAYLAND_PROTOCOL_SOURCES})
 target_include_directories(wordlark_wayland PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src
     PRIVATE ${WORDLARK_WAYLAND_GENERATED})
