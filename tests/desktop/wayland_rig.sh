@@ -12,10 +12,7 @@ wayland_rig() {
         flock /run/wordlark-desk-user.lock sh -c "id -u $DESK_USER >/dev/null 2>&1 ||
             useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin $DESK_USER"
         for path in "${WORDLARK_BUILD:-build}" "${WORDLARK_SOURCE:-.}"; do
-            setpriv --reuid=$DESK_USER --regid=$DESK_USER --clear-groups test -r "$path" -a -x "$path" || {
-                echo "the rig's user $DESK_USER cannot read $path: build in a folder others can read" >&2
-                exit 1
-            }
+            wayland_rig_grant_reading "$(realpath "$path")"
         done
         exec setpriv --reuid=$DESK_USER --regid=$DESK_USER --clear-groups env -u XDG_RUNTIME_DIR HOME=/nonexistent "$@"
     fi
@@ -27,6 +24,21 @@ wayland_rig() {
     export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
     export GDK_BACKEND=wayland XDG_SESSION_TYPE=wayland
     unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+}
+
+# A checkout in a folder only root may enter (/root, as CI has it) is opened to the rig's user alone.
+wayland_rig_grant_reading() {
+    setpriv --reuid=$DESK_USER --regid=$DESK_USER --clear-groups test -r "$1" -a -x "$1" && return 0
+    local folder="$1"
+    while [ "$folder" != / ]; do
+        folder=$(dirname "$folder")
+        setfacl -m "u:$DESK_USER:x" "$folder"
+    done
+    flock /run/wordlark-desk-user.lock setfacl -R -m "u:$DESK_USER:rX" "$1"
+    setpriv --reuid=$DESK_USER --regid=$DESK_USER --clear-groups test -r "$1" -a -x "$1" || {
+        echo "the rig's user $DESK_USER cannot read $1" >&2
+        exit 1
+    }
 }
 
 wayland_rig_cleanup() {
