@@ -1,7 +1,7 @@
 BUILD_DIR := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup configure build run test bench format clean
+.PHONY: all setup configure build run package test bench format clean
 
 all: build
 
@@ -18,6 +18,11 @@ build: configure
 run: configure
 	cmake --build $(BUILD_DIR) --target wordlark -j $(JOBS)
 	$(BUILD_DIR)/wordlark
+
+# The Debian package of what the program needs, built from its installed tree: build/wordlark_<version>_<arch>.deb.
+package: configure
+	cmake --build $(BUILD_DIR) --target wordlark -j $(JOBS)
+	cd $(BUILD_DIR) && cpack
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

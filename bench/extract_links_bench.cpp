@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,16 @@ std::string prose_with_links(std::size_t size) {
         }
         std::string host = "site" + std::to_string(link) + ".example.com/page/" + std::to_string(link);
         text += link % 2 ? "\nDocs " + std::to_string(link) + ": " + host + ".\n" : "\nSee (" + host + ")\n";
+    }
+    return text;
+}
+
+// One labelled link on every line, half "Label: URL", half "Label (URL)".
+std::string dense_links(std::size_t size) {
+    std::string text;
+    for (std::size_t link = 0; text.size() < size; ++link) {
+        std::string host = "site" + std::to_string(link) + ".example.com/page/" + std::to_string(link);
+        text += link % 2 ? "Docs " + std::to_string(link) + ": " + host + "\n" : "See (" + host + ")\n";
     }
     return text;
 }
@@ -109,6 +120,8 @@ class NodePatterns {
 struct Input {
     std::string name, text;
     int rounds;
+    // One pass per pair is quadratic when every line holds one: not run on the dense input.
+    bool literal = true;
 };
 
 } // namespace
@@ -122,6 +135,7 @@ int main() {
                                       {"prose 1 MB", 1'000'000, 7},
                                       {"prose 10 MB", 10'000'000, 3}})
         inputs.push_back({name, prose_with_links(std::size_t(size)), rounds});
+    inputs.push_back({"dense 10 MB", dense_links(10'000'000), 3, false});
     inputs.push_back({"\"a: \" 1 MB", repeated("a: ", 1'000'000), 15});
 
     const testing::LiteralLinks literal;
@@ -133,7 +147,7 @@ int main() {
     std::printf("extract_links beside the literal passes and Node's RegExp (the patterns only); medians\n");
     std::printf("%-13s %8s %11s %10s %12s %10s %14s %12s\n", "input", "entries", "ms", "ms/MB", "literal ms",
                 "node ms", "ms / literal", "ms / node");
-    double first_per_mb = 0, last_per_mb = 0;
+    double first_per_mb = 0, last_per_mb = 0, dense_per_mb = 0, dense_ms = 0;
     for (const auto& input : inputs) {
         std::string path = folder / std::to_string(&input - inputs.data());
         std::ofstream(path, std::ios::binary) << input.text;
@@ -142,8 +156,10 @@ int main() {
         std::vector<double> ours, theirs, nodes, to_literal, to_node;
         for (int round = 0; round < input.rounds; ++round) {
             double a = milliseconds([&] { benchmark::DoNotOptimize(extract_links_result(input.text)); });
-            double b = milliseconds(
-                [&] { benchmark::DoNotOptimize(literal.reply(input.text, find_link_entries(input.text))); });
+            double b = input.literal ? milliseconds([&] {
+                benchmark::DoNotOptimize(literal.reply(input.text, find_link_entries(input.text)));
+            })
+                                     : std::nan("");
             double c = node.run(path)["ms"];
             ours.push_back(a);
             theirs.push_back(b);
@@ -152,6 +168,10 @@ int main() {
             to_node.push_back(a / c);
         }
         double per_mb = median(ours) / (double(input.text.size()) / 1e6);
+        if (!input.literal) {
+            dense_per_mb = per_mb;
+            dense_ms = median(ours);
+        }
         if (input.name.starts_with("prose")) {
             first_per_mb = first_per_mb == 0 ? per_mb : first_per_mb;
             last_per_mb = per_mb;
@@ -162,6 +182,9 @@ int main() {
     }
     std::filesystem::remove_all(folder);
     std::printf("time per MB, prose 10 MB / prose 1 KB: %.2f (1 when linear)\n", last_per_mb / first_per_mb);
+    std::printf("time per MB, dense 10 MB / prose 10 MB: %.2f (goal: 3 at most); dense 10 MB: %.0f ms (goal: "
+                "1000 at most)\n",
+                dense_per_mb / last_per_mb, dense_ms);
 
     // Texts that take a backtracking engine quadratic time, or the literal passes one pass per pair: the
     // command alone, at two lengths, where the time per MB stays flat when the time is linear.

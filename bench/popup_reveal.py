@@ -23,7 +23,6 @@ from webdriver import Driver, program_environment
 from xtest_chord import Keyboard
 
 BUILD = os.path.abspath(os.environ.get("WORDLARK_BUILD", "build"))
-SOURCE = os.path.abspath(os.environ.get("WORDLARK_SOURCE", os.path.join(os.path.dirname(__file__), "..")))
 PRESSES = 20
 HOTKEY = "ctrl+shift+space"
 TEXT = "bench words"
@@ -179,7 +178,7 @@ def reveal_times():
 
 
 def page_sizes():
-    dist = os.path.join(SOURCE, "dist")
+    dist = os.path.join(BUILD, "page")
     files = [os.path.join(dist, "index.html")] + sorted(glob.glob(os.path.join(dist, "assets", "*")))
     rows = []
     for path in files:

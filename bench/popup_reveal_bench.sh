@@ -6,5 +6,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
-export WORDLARK_BUILD=$build WORDLARK_SOURCE=$here/.. PYTHONPATH=$here/../tests/desktop
+export WORDLARK_BUILD=$build PYTHONPATH=$here/../tests/desktop
 exec "$here/../tests/desktop/with_desktop.sh" "$here/popup_reveal.py"

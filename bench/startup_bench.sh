@@ -12,43 +12,19 @@ if [ -z "${WORDLARK_BENCH_DESKTOP:-}" ]; then
     cmake --build "$build" --target bare_webview >/dev/null
     WORDLARK_BENCH_DESKTOP=1 exec "$here/../tests/desktop/with_desktop.sh" "$0" "$build" "$runs"
 fi
-exec python3 - "$build" "$runs" "$here/../dist" <<'PY'
+exec python3 - "$build" "$runs" "$build/page" "$here" <<'PY'
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 build, runs, dist = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+sys.path.insert(0, sys.argv[4])
+from process_memory import tree_kib
 programs = {
     "wordlark": ([os.path.join(build, "wordlark")], "page loaded: wordlark://"),
     "bare WebKitGTK": ([os.path.join(build, "bench", "bare_webview")], "page loaded"),
 }
 
-def descendants(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    found, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        found.append(p)
-        todo.extend(children.get(p, []))
-    return found
-
 def pss_kib(pid):
-    total = 0
-    for p in descendants(pid):
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
+    return tree_kib(pid, ("Pss",))
 
 class Output:
     """A child's output, read as it comes, waited on for a marker to appear a number of times."""

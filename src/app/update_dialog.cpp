@@ -1,6 +1,7 @@
 #include "app/update_dialog.h"
 
 #include "commands/updates/update_check.h"
+#include "commands/web/open_url.h"
 
 namespace wordlark {
 
@@ -33,15 +34,18 @@ void show_update_result(const AppHandle& app) {
         return;
     }
     std::string changelog = text_of(info, "changelog");
-    std::string text = "Wordlark v" + latest + " is available (you have v" + current + ").\n\n";
+    std::string text = "Wordlark v" + latest + " is available (you have v" + current + ").";
     if (!changelog.empty())
-        text += changelog + "\n\n";
-    text += "Click OK to open the download page.";
-    app.dialogs().show_message_dialog("Update Available", text, MessageKind::Info);
-    if (!download_url.empty()) {
-        // Dropped: the box has already told of the update, and there is no one left to tell more.
-        (void)app.opener().open_url_external(download_url);
+        text += "\n\n" + changelog;
+    // Only an address the program would open is offered; the box is then a question, and only its
+    // Download button opens the address.
+    if (!is_external_link(download_url)) {
+        app.dialogs().show_message_dialog("Update Available", text, MessageKind::Info);
+        return;
     }
+    text += "\n\nClick Download to open the download page.";
+    if (app.dialogs().show_confirm_dialog("Update Available", text, "_Download"))
+        (void)open_url(app, download_url); // dropped: the user has seen the box, nothing is left to tell
 }
 
 } // namespace wordlark

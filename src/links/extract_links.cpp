@@ -147,6 +147,8 @@ nlohmann::json extract_links_result(std::string_view text) {
     // The text around the links is escaped in the HTML, and an anchor is never searched again, so that a
     // pair never lands inside another's markup.
     std::vector<ReplacePass> plain_passes, html_passes;
+    plain_passes.reserve(entries.size());
+    html_passes.reserve(entries.size());
     for (const auto& entry : entries) {
         plain_passes.push_back({entry.matched, entry.label + " (" + entry.url + ")"});
         std::string anchor = "<a href=\"";

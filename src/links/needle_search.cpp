@@ -1,65 +1,59 @@
 #include "links/needle_search.h"
 
-#include <algorithm>
-#include <deque>
-#include <map>
+#include <bit>
+#include <utility>
 
 namespace wordlark {
 
-NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
-    // The trie of the ends, with each node's children in a map while it is built.
-    std::vector<std::map<unsigned char, int>> children(1);
-    std::vector<int> tail_at(1, -1);
-    m_needles = needles;
+namespace {
+
+// The shift that keeps the top log2(size) bits of a 64-bit product, for a power-of-two size.
+unsigned shift_for(std::size_t size) { return unsigned(64 - std::countr_zero(size)); }
+
+} // namespace
+
+NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_needles(needles) {
+    for (auto needle : needles) {
+        m_longest = std::max(m_longest, needle.size());
+        if (!needle.empty())
+            m_key_size = m_key_size == 0 ? needle.size() : std::min(m_key_size, needle.size());
+    }
+    m_key_size = std::min(m_key_size, kMaxKey);
+    if (m_key_size == 0)
+        return;
+    for (std::size_t i = 0; i < m_key_size; ++i)
+        m_top_power *= kBase;
+
+    std::vector<std::pair<std::uint64_t, int>> keyed;
     for (std::size_t id = 0; id < needles.size(); ++id) {
-        m_longest = std::max(m_longest, needles[id].size());
         if (needles[id].empty())
             continue;
-        std::string_view end =
-            needles[id].substr(needles[id].size() - std::min(tail_size, needles[id].size()));
-        int node = 0;
-        for (char c : end) {
-            auto [it, added] = children[std::size_t(node)].try_emplace(static_cast<unsigned char>(c), 0);
-            if (added) {
-                it->second = int(children.size());
-                children.emplace_back();
-                tail_at.push_back(-1);
-            }
-            node = it->second;
-        }
-        if (tail_at[std::size_t(node)] < 0) {
-            tail_at[std::size_t(node)] = int(m_tails.size());
-            m_tails.push_back({end.size(), {}});
-        }
-        m_tails[std::size_t(tail_at[std::size_t(node)])].needles.push_back(int(id));
+        std::uint64_t hash = 0;
+        for (char c : needles[id].substr(needles[id].size() - m_key_size))
+            hash = hash * kBase + byte(c);
+        keyed.push_back({hash, int(id)});
     }
+    std::sort(keyed.begin(), keyed.end());
 
-    m_nodes.resize(children.size());
-    for (std::size_t node = 0; node < children.size(); ++node) {
-        m_nodes[node].first_edge = std::uint32_t(m_edges.size());
-        m_nodes[node].edge_count = std::uint32_t(children[node].size());
-        m_nodes[node].tail = tail_at[node];
-        m_nodes[node].ends_here = tail_at[node] >= 0;
-        for (auto [byte, to] : children[node])
-            m_edges.push_back({byte, to});
-    }
-    for (auto [byte, to] : children[0])
-        m_root[byte] = to;
-
-    // Fail links breadth first: a node's fail is the longest proper suffix of its text that is in the trie.
-    std::deque<int> queue;
-    for (auto [byte, to] : children[0])
-        queue.push_back(to);
-    while (!queue.empty()) {
-        int node = queue.front();
-        queue.pop_front();
-        Node& n = m_nodes[std::size_t(node)];
-        int fail = n.fail;
-        n.next_end = m_nodes[std::size_t(fail)].ends_here ? fail : m_nodes[std::size_t(fail)].next_end;
-        for (auto [byte, to] : children[std::size_t(node)]) {
-            m_nodes[std::size_t(to)].fail = step(fail, byte);
-            queue.push_back(to);
-        }
+    std::size_t groups = 0;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        groups += i == 0 || keyed[i].first != keyed[i - 1].first;
+    m_groups.resize(std::bit_ceil(2 * groups));
+    m_slot_shift = shift_for(m_groups.size());
+    m_bits.resize(std::bit_ceil(std::max<std::size_t>(1, groups / 4)));
+    m_bit_shift = shift_for(m_bits.size() * 64);
+    for (std::size_t i = 0; i < keyed.size();) {
+        std::size_t j = i;
+        while (j < keyed.size() && keyed[j].first == keyed[i].first)
+            m_grouped.push_back(keyed[j++].second);
+        std::uint64_t hash = keyed[i].first;
+        std::size_t slot = (hash * kMix) >> m_slot_shift;
+        while (m_groups[slot].count != 0)
+            slot = (slot + 1) & (m_groups.size() - 1);
+        m_groups[slot] = {hash, std::uint32_t(m_grouped.size() - (j - i)), std::uint32_t(j - i)};
+        std::uint64_t bit = (hash * kMix) >> m_bit_shift;
+        m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        i = j;
     }
 }
 

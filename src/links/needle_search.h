@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,9 +9,10 @@
 namespace wordlark {
 
 // Finds every occurrence, overlapping ones included, of a fixed set of texts in one pass over a haystack.
-// An Aho-Corasick automaton finds the needles' last (at most 32) bytes, and each find is checked against
-// the rest of the needles that end so. Keeping the automaton to the ends keeps it small enough to stay in
-// the cache when the needles are long pieces of prose, which the haystack would walk deep into.
+// A rolling hash of the last `key_size` bytes (the shortest needle's length, at most 16) is looked up at
+// every byte: first in a bit table small enough to stay in the cache, which turns most bytes away, then
+// among the needles that end with bytes of that hash, each checked in full. Building it takes time in
+// proportion to the number of needles, not their bytes, so a text dense with pairs costs what prose does.
 class NeedleSearch {
   public:
     explicit NeedleSearch(const std::vector<std::string_view>& needles);
@@ -23,64 +23,67 @@ class NeedleSearch {
     // Calls found(start, needle) for each occurrence that ends after `from`, in the order their ends are
     // reached; the bytes before `from` are only looked at to check a needle that starts there.
     template <typename Found> void scan(std::string_view haystack, std::size_t from, Found&& found) const {
-        int node = 0;
-        for (std::size_t i = from - std::min(from, tail_size - 1); i < haystack.size(); ++i) {
-            node = step(node, static_cast<unsigned char>(haystack[i]));
-            for (int at = m_nodes[std::size_t(node)].ends_here ? node : m_nodes[std::size_t(node)].next_end;
-                 at > 0; at = m_nodes[std::size_t(at)].next_end) {
-                const Tail& tail = m_tails[std::size_t(m_nodes[std::size_t(at)].tail)];
-                for (int needle : tail.needles) {
+        const std::size_t k = m_key_size;
+        std::size_t end = std::max(from + 1, k);
+        if (k == 0 || end > haystack.size())
+            return;
+        std::uint64_t hash = 0;
+        for (std::size_t i = end - k; i < end; ++i)
+            hash = hash * kBase + byte(haystack[i]);
+        for (;;) {
+            if (may_end_here(hash))
+                for (int needle : group_of(hash)) {
                     std::string_view text = m_needles[std::size_t(needle)];
-                    std::size_t end = i + 1, head = text.size() - tail.size;
-                    if (end > from && end >= text.size() &&
-                        haystack.substr(end - text.size(), head) == text.substr(0, head))
+                    if (end >= text.size() && haystack.substr(end - text.size(), text.size()) == text)
                         found(end - text.size(), needle);
                 }
-            }
+            if (end == haystack.size())
+                return;
+            hash = hash * kBase + byte(haystack[end]) - byte(haystack[end - k]) * m_top_power;
+            ++end;
         }
     }
 
   private:
-    static constexpr std::size_t tail_size = 32;
+    static constexpr std::size_t kMaxKey = 16;
+    static constexpr std::uint64_t kBase = 0x100000001b3;
+    static constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15;
 
-    struct Node {
-        std::uint32_t first_edge = 0, edge_count = 0;
-        int fail = 0;
-        int next_end = 0; // the nearest node down the fail chain that ends a needle, 0 for none
-        int tail = -1;
-        bool ends_here = false;
-    };
-    struct Edge {
-        unsigned char byte;
-        int to;
-    };
-
-    int child(int node, unsigned char byte) const {
-        const Node& n = m_nodes[std::size_t(node)];
-        for (std::uint32_t e = n.first_edge; e < n.first_edge + n.edge_count; ++e)
-            if (m_edges[e].byte == byte)
-                return m_edges[e].to;
-        return -1;
+    static std::uint64_t byte(char c) { return static_cast<unsigned char>(c); }
+    bool may_end_here(std::uint64_t hash) const {
+        std::uint64_t bit = (hash * kMix) >> m_bit_shift;
+        return (m_bits[bit >> 6] >> (bit & 63)) & 1;
     }
-    int step(int node, unsigned char byte) const {
-        while (node != 0) {
-            if (int to = child(node, byte); to >= 0)
-                return to;
-            node = m_nodes[std::size_t(node)].fail;
+    struct Group {
+        std::uint64_t hash = 0;
+        std::uint32_t first = 0, count = 0; // in m_grouped; count 0 marks a free slot
+    };
+    struct Needles {
+        const int* first;
+        const int* last;
+        const int* begin() const { return first; }
+        const int* end() const { return last; }
+    };
+    Needles group_of(std::uint64_t hash) const {
+        for (std::size_t slot = (hash * kMix) >> m_slot_shift;; slot = (slot + 1) & (m_groups.size() - 1)) {
+            const Group& group = m_groups[slot];
+            if (group.count == 0)
+                return {nullptr, nullptr};
+            if (group.hash == hash)
+                return {m_grouped.data() + group.first, m_grouped.data() + group.first + group.count};
         }
-        return m_root[byte];
     }
 
-    std::vector<Node> m_nodes;
-    std::vector<Edge> m_edges;
-    std::array<int, 256> m_root{};
-    struct Tail {
-        std::size_t size;
-        std::vector<int> needles;
-    };
-    std::vector<Tail> m_tails;
     std::vector<std::string_view> m_needles;
     std::size_t m_longest = 0;
+    std::size_t m_key_size = 0; // 0 when there is no needle to find
+    std::uint64_t m_top_power =
+        1; // kBase to the power key_size, which a byte leaving the key is weighed with
+    std::vector<std::uint64_t> m_bits;
+    unsigned m_bit_shift = 63;
+    std::vector<Group> m_groups; // open addressing, a power of two in size
+    unsigned m_slot_shift = 63;
+    std::vector<int> m_grouped; // needle ids, those of one group next to each other
 };
 
 } // namespace wordlark

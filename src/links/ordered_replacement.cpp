@@ -30,7 +30,13 @@ ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>
 
 void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& passes) {
     std::size_t needle = m_needle_of_pass[pass];
-    std::vector<Occurrence> found;
+    // Scratch kept between passes: a text dense with pairs runs one pass per pair.
+    auto& found = m_found;
+    auto& chosen = m_chosen;
+    auto& written = m_written;
+    found.clear();
+    chosen.clear();
+    written.clear();
     for (const Spot& start : m_candidates[needle])
         if (auto after = after_match(start, passes[pass].needle))
             found.push_back({start, *after});
@@ -39,12 +45,10 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
     m_candidates[needle].clear();
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
 
-    std::vector<Occurrence> chosen;
     for (const auto& occurrence : found)
         if (chosen.empty() || !(occurrence.start < chosen.back().after))
             chosen.push_back(occurrence);
     // From the right, so that the spots of the occurrences to the left keep their meaning.
-    std::vector<std::size_t> written;
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
         written.push_back(replace(*it, passes[pass].with));
     if (!m_search_written)
@@ -125,8 +129,10 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     if (it == m_stretches.end())
         return;
     std::size_t context = m_search->longest() - 1;
-    std::string window;
-    std::vector<Segment> segments;
+    auto& window = m_window;
+    auto& segments = m_segments;
+    window.clear();
+    segments.clear();
     read_before(first, context, window, segments);
     std::size_t begin = window.size();
     segments.push_back({window.size(), it->second.text.size(), {first, 0, it->second.version}});

@@ -79,6 +79,10 @@ class ReplacedCopy {
     std::vector<std::size_t> m_needle_of_pass, m_last_pass_of_needle;
     std::vector<std::vector<Spot>> m_candidates; // per needle: where it may occur; checked when used
     std::optional<NeedleSearch> m_search;
+    std::vector<Occurrence> m_found, m_chosen;
+    std::vector<std::size_t> m_written;
+    std::string m_window;
+    std::vector<Segment> m_segments;
 };
 
 } // namespace wordlark

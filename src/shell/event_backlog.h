@@ -23,6 +23,8 @@ class EventBacklog {
     // The dispatches waiting under `name` that are still fresh, oldest first; they leave the backlog.
     std::vector<std::string> release(const std::string& name, Clock::time_point now);
     std::size_t size() const { return m_held.size(); }
+    // Lets go of what has waited longer than kKeep.
+    void drop_stale(Clock::time_point now);
 
   private:
     struct Held {
@@ -30,8 +32,6 @@ class EventBacklog {
         std::string dispatch;
         Clock::time_point sent;
     };
-    void drop_stale(Clock::time_point now);
-
     std::deque<Held> m_held;
 };
 

@@ -8,10 +8,9 @@
 #include <utility>
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-
-#include "terminal_emulators.h"
 
 namespace sysevents {
 
@@ -70,9 +69,10 @@ bool names_application(const WmClass& wm_class, std::string_view name) {
     return !wanted.empty() && (lower(wm_class.class_name) == wanted || lower(wm_class.instance) == wanted);
 }
 
-bool is_terminal(const WmClass& wm_class) {
-    return wordlark::is_terminal_emulator(wm_class.class_name) ||
-           wordlark::is_terminal_emulator(wm_class.instance);
+wordlark::ApplicationKeys keys_of(const WmClass& wm_class) {
+    if (const auto* keys = wordlark::find_application_keys(wm_class.class_name))
+        return *keys;
+    return wordlark::application_keys(wm_class.instance);
 }
 
 std::optional<Desktop> Desktop::open() {
@@ -162,19 +162,69 @@ std::optional<Window> Desktop::active_window() {
     return focus;
 }
 
-std::vector<Window> Desktop::stacking() {
+std::vector<Window> Desktop::client_windows() {
     auto list = cardinal_list(m_root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    if (list.empty())
+        list = cardinal_list(m_root, "_NET_CLIENT_LIST", XA_WINDOW);
     return std::vector<Window>(list.begin(), list.end());
 }
 
 std::optional<Window> Desktop::find_application_window(std::string_view name) {
-    auto windows = stacking();
+    if (auto active = active_window()) {
+        auto found = wm_class_upwards(*active);
+        if (found && names_application(*found, name))
+            return active;
+    }
+    auto windows = client_windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         auto found = wm_class(*it);
         if (found && names_application(*found, name))
             return *it;
     }
     return std::nullopt;
+}
+
+bool Desktop::belongs_to_application(Window window, std::string_view name) {
+    if (auto found = wm_class_upwards(window))
+        if (names_application(*found, name))
+            return true;
+    // Every window a client creates carries the client's resource base in its id.
+    XID client_mask = ~static_cast<XID>(xcb_get_setup(XGetXCBConnection(m_display))->resource_id_mask);
+    auto pid = pid_upwards(window);
+    for (Window client : client_windows()) {
+        auto found = wm_class(client);
+        if (!found || !names_application(*found, name))
+            continue;
+        if ((client & client_mask) == (window & client_mask) || (pid && pid_upwards(client) == pid))
+            return true;
+    }
+    return false;
+}
+
+std::string Desktop::utf8_property(Window window, const char* property) {
+    Atom actual_type = None;
+    int actual_format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* raw = nullptr;
+    if (XGetWindowProperty(m_display, window, atom(property), 0, 1024, False, atom("UTF8_STRING"),
+                           &actual_type, &actual_format, &count, &after, &raw) != Success)
+        return {};
+    std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
+    if (actual_format != 8 || !data)
+        return {};
+    return std::string(reinterpret_cast<const char*>(data.get()), count);
+}
+
+std::string Desktop::desktop_application() {
+    Atom desktop_type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    for (Window window : client_windows()) {
+        auto types = cardinal_list(window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+        if (std::find(types.begin(), types.end(), desktop_type) != types.end())
+            if (auto found = wm_class(window); found && !found->class_name.empty())
+                return found->class_name;
+    }
+    auto check = cardinal_list(m_root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return check.empty() ? std::string() : utf8_property(check[0], "_NET_WM_NAME");
 }
 
 bool Desktop::activate(Window window, std::chrono::milliseconds wait) {
@@ -300,6 +350,32 @@ bool Desktop::press_key(std::string_view key, bool control, bool shift) {
         return false;
     // Latin-1 characters have keysyms equal to their code; the rest of Unicode sits at 0x01000000 + code.
     return press_keysym(*code_point < 0x100 ? *code_point : 0x01000000 + *code_point, control, shift);
+}
+
+bool Desktop::press_keys(std::string_view sequence) {
+    std::vector<std::string_view> steps;
+    for (std::size_t start = 0; start < sequence.size();) {
+        std::size_t end = std::min(sequence.find(' ', start), sequence.size());
+        if (end > start)
+            steps.push_back(sequence.substr(start, end - start));
+        start = end + 1;
+    }
+    for (std::string_view step : steps) {
+        bool control = false, shift = false;
+        for (bool more = true; more;) {
+            more = false;
+            for (auto [prefix, flag] :
+                 {std::pair<std::string_view, bool*>{"ctrl+", &control}, {"shift+", &shift}})
+                if (step.starts_with(prefix) && step.size() > prefix.size()) {
+                    *flag = more = true;
+                    step.remove_prefix(prefix.size());
+                }
+        }
+        KeySym keysym = XStringToKeysym(std::string(step).c_str());
+        if (keysym == NoSymbol || !press_keysym(keysym, control, shift))
+            return false;
+    }
+    return !steps.empty();
 }
 
 bool Desktop::press_keysym(KeySym keysym, bool control, bool shift) {

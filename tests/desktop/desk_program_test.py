@@ -2,15 +2,15 @@
 """The windows, hotkey, tray and second launch of the real program under a real window manager: the
 floating window opens beside the pointer, a second press hides it, losing the focus hides it unless
 stickyTooltip is true, the tray's Activate opens the settings window, a second launch raises it when
-minimised, and the tray's quit item ends the program."""
+minimised, and the tray's quit item ends the program. Opening both windows prints no GLib warning."""
 import sys
 import tempfile
 import time
 
 from gi.repository import Gio, GLib
 
-from desk_support import (Program, Watcher, active_window, call, check, fail, probe, pump,
-                          visible_windows, wait_until, window_position, xdotool)
+from desk_support import (Program, Watcher, active_window, call, check, fail, glib_warnings, menu_click,
+                          probe, pump, visible_windows, wait_until, window_position, xdotool)
 
 FLOATING = "^Wordlark$"
 SETTINGS = "^Wordlark Settings$"
@@ -56,14 +56,6 @@ def press_and_expect_floating_at(pointer, position, first=False):
     return window
 
 
-def menu_click(bus, item, label):
-    _, layout = call(bus, item, "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
-                     GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
-    ids = {child[1].get("label", ""): child[0] for child in layout[2]}
-    call(bus, item, "/MenuBar", "com.canonical.dbusmenu", "Event",
-         GLib.Variant("(isvu)", (ids[label], "clicked", GLib.Variant("i", 0), 0)), None)
-
-
 def main():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
@@ -94,6 +86,8 @@ def main():
         wait_until(lambda: visible_windows(SETTINGS) == [settings], "the second launch restores the window")
         wait_until(lambda: active_window() == settings, "the restored settings window has the focus")
         check(len(watcher.registered) == 1, "no second tray icon: %r" % watcher.registered)
+        warnings = glib_warnings(program.stderr())
+        check(not warnings, "no GLib warning while both windows opened: %r" % warnings)
 
         menu_click(bus, item, "Quit Wordlark")
         check(program.process.wait(timeout=20) == 0, "the quit item ends the program with status 0")

@@ -1,6 +1,7 @@
 """Shared pieces of the desk desktop tests: child programs read line by line with a bound on waiting."""
 import json
 import os
+import re
 import select
 import subprocess
 import sys
@@ -155,6 +156,24 @@ def call(bus, name, path, interface, method, params, reply_type):
                           GLib.VariantType.new(reply_type) if reply_type else None,
                           Gio.DBusCallFlags.NONE, 5000, None)
     return reply.unpack() if reply is not None else None
+
+
+def menu_click(bus, item, label):
+    """Clicks the entry `label` of the tray item's menu, as a desktop's panel does."""
+    _, layout = call(bus, item, "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
+                     GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
+    ids = {child[1].get("label", ""): child[0] for child in layout[2]}
+    call(bus, item, "/MenuBar", "com.canonical.dbusmenu", "Event",
+         GLib.Variant("(isvu)", (ids[label], "clicked", GLib.Variant("i", 0), 0)), None)
+
+
+# How GLib prints a warning or a critical: "(prog:123): Domain-WARNING **: ...", "** (prog:123): CRITICAL **".
+GLIB_WARNING = re.compile(r"\b(WARNING|CRITICAL) \*\*")
+
+
+def glib_warnings(output):
+    """The lines of a program's output that are GLib warnings or criticals."""
+    return [line for line in output.splitlines() if GLIB_WARNING.search(line)]
 
 
 WORDLARK = os.path.join(BUILD, "wordlark")

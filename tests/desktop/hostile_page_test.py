@@ -180,11 +180,12 @@ def check_huge_warning(driver):
 
 
 def check_opener(driver, opened):
+    refused = {"ok": {"error": "only web, mail and telephone addresses are opened", "success": False}}
     for url in ("file:///etc/passwd", "FILE:///etc", "javascript:alert(1)", "/etc/passwd"):
-        check(f"open_url {url} replies null", driver.execute_async_script(CALL, "open_url", {"url": url}),
-              {"ok": None})
-    check("open_url of a web address replies null",
-          driver.execute_async_script(CALL, "open_url", {"url": "https://allowed.example/"}), {"ok": None})
+        check(f"open_url {url} is refused", driver.execute_async_script(CALL, "open_url", {"url": url}), refused)
+    check("open_url of a web address is opened",
+          driver.execute_async_script(CALL, "open_url", {"url": "https://allowed.example/"}),
+          {"ok": {"success": True}})
     # The opener runs in order: once the web address was opened, the others would have been too.
     check("only the web address was opened", wait_until(lambda: opened_urls(opened)), ["https://allowed.example/"])
     environ = wait_until(lambda: environment_of(opened + ".environ"))

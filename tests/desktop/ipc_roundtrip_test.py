@@ -59,7 +59,8 @@ return location.href;
 
 def main():
     env, home = program_environment()
-    opened = install_recording_opener(env, home, ["x-scheme-handler/http", "x-scheme-handler/https"])
+    opened = install_recording_opener(env, home, ["x-scheme-handler/http", "x-scheme-handler/https"],
+                                      failing_kinds=["x-scheme-handler/mailto"])
     try:
         with Driver(BINARY, env=env) as driver:
             url = driver.wait_for("return document.readyState === 'complete' && location.href")
@@ -86,6 +87,13 @@ def main():
                  {"err": "Refused shell.execute: the shell does not offer it to pages"}),
                 ("a link the opener must not take", "opener.open_url", {"url": "file:///etc/passwd"},
                  {"err": "Refused opener.open_url: only web, mail and telephone addresses open from a page"}),
+                ("an address its handler opens", "open_url", {"url": "https://opened.example/"},
+                 {"ok": {"success": True}}),
+                ("an address whose handler fails", "open_url", {"url": "mailto:someone@failing.example"},
+                 {"ok": {"success": False,
+                         "error": "Failing Recorder could not open the address (it ended with status 4)"}}),
+                ("an address the program does not open", "open_url", {"url": "file:///etc/passwd"},
+                 {"ok": {"success": False, "error": "only web, mail and telephone addresses are opened"}}),
             ]
             for what, name, args, expected in cases:
                 check(what, driver.execute_async_script(CALL, name, args), expected)
@@ -110,7 +118,7 @@ def main():
                   "wordlark://localhost/index.html#floating")
             driver.execute_script(CLICK_LINK, "https://new-window.example/", "_blank", False)
             driver.execute_script(CLICK_LINK, "http://ctrl.example/path", "", True)
-            check("the opener got the new-window and the Ctrl links", sorted(wait_for_urls(opened, 2)),
+            check("the opener got the new-window and the Ctrl links", sorted(wait_for_urls(opened, 4)[2:]),
                   ["http://ctrl.example/path", "https://new-window.example/"])
             check("the page is still ours", driver.execute_script("return location.href"),
                   "wordlark://localhost/index.html#floating")

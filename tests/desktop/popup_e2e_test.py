@@ -27,8 +27,8 @@ def primary_selection():
 
 # The text in the result view's edit field, once the view is there.
 RESULT_TEXT = """
-const field = document.querySelector('textarea[placeholder="AI result will appear here..."]');
-return field ? field.value : null;
+const field = document.querySelector('[placeholder="AI result will appear here..."]');
+return field ? [...field.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n') : null;
 """
 
 
@@ -63,10 +63,12 @@ def main():
 
             # Selecting in the result box leaves the text selected in the client; Paste then replaces it.
             driver.execute_script(
-                "const field = document.querySelector('textarea[placeholder=\"AI result will appear here...\"]');"
-                "field.focus(); field.setSelectionRange(0, 5);")
+                "const field = document.querySelector('[placeholder=\"AI result will appear here...\"]');"
+                "field.focus(); const text = field.querySelector('.cm-line').firstChild;"
+                "const range = document.createRange(); range.setStart(text, 0); range.setEnd(text, 5);"
+                "getSelection().removeAllRanges(); getSelection().addRange(range);")
             check("the result box holds a selection",
-                  driver.execute_script("return document.activeElement.selectionEnd"), 5)
+                  driver.execute_script("return getSelection().toString()"), ANSWER[:5])
             held = []
             for _ in range(10):  # room for the web view to claim PRIMARY, if it were to
                 held.append(primary_selection())

@@ -76,9 +76,11 @@ def popup_window():
 
 def press_hotkey_until_revealed(driver, client_xid, tries=10):
     """The first presses may come before the program has grabbed the hotkey (the last step of its
-    start-up); a press is repeated only while the popup stays hidden, as a second one would hide it."""
+    start-up); a press is repeated only while the popup stays hidden, as a second one would hide it.
+    Each press comes over the client window, or over no window at all when `client_xid` is None."""
     for _ in range(tries):
-        xdotool("windowactivate", "--sync", client_xid)
+        if client_xid is not None:
+            xdotool("windowactivate", "--sync", client_xid)
         xdotool("key", HOTKEY)
         try:
             # The page takes the text before the window is mapped, so once mapped, the reveal is new.

@@ -232,13 +232,13 @@ def test_accessibility_road_reads_primary_and_leaves_the_clipboard_alone(driver,
     assert_equal(pad.keys(), [], "keys sent to the application")
     holder.kill()
 
-    # A name that is neither front-most nor holds the selection gets nothing from it.
+    # Another application gets nothing from the selection, not even while it is front-most.
     other = clients(Client("Other"))
     answer = driver.request({"ax_query": "Wordpad"})
     assert_equal((answer["status"], answer["stdout"]), (0, "selected words\n"), "the selection's holder")
     activate(other)
     answer = driver.request({"ax_query": "Other"})
-    assert_equal((answer["status"], answer["stdout"]), (0, "selected words\n"), "front-most")
+    assert_equal((answer["status"], answer["stdout"]), (0, "\n"), "front-most, another window's selection")
     pad.close()
     answer = driver.request({"ax_query": "Other"})
     assert_equal((answer["status"], answer["stdout"]), (0, "\n"), "no selection")
@@ -254,9 +254,8 @@ def test_names_and_long_texts_pass_through_unchanged(driver, clients):
         assert_equal(answer.get("error"), message, "keystroke " + name[:20])
 
     text = ('a "quoted" \\ back\nslashed line\t' * 400)[:10240] + "end"
-    holder = clipboard_owner(text.encode(), selection="primary")
-    assert_equal(driver.capture("Wordpad"), text, "10 KB from PRIMARY")
-    holder.kill()
+    clients(Client("Longpad", "--primary", text))
+    assert_equal(driver.capture("Longpad"), text, "10 KB from PRIMARY")
 
 
 def test_copy_road_restores_the_users_text(driver, clients):
@@ -349,7 +348,7 @@ def test_terminals_get_no_copy_key_and_paste_with_shift_insert(driver, clients):
             # Nor does a copy keystroke sent to whatever is front-most, which is the terminal.
             answer = driver.request({"keystroke": "", "key": "c"})
             assert answer.get("error", "").startswith(
-                f'execution error: System Events here types no Cmd+c into the terminal "{wm_class}"'), answer
+                f'execution error: System Events here types no Cmd+c into "{wm_class}"'), answer
             assert terminal.program_runs(), "the terminal's program was interrupted by the keystroke"
             empty.kill()
 
@@ -417,31 +416,37 @@ def test_a_clipboard_that_turns_into_a_picture_times_out_and_is_restored(driver,
     holder.wait(timeout=5)
 
 
-def main():
-    tests = [(name, fn) for name, fn in globals().items() if name.startswith("test_")]
+def run_tests(tests, run=lambda test, driver, folder, keep: test(driver, folder, keep)):
+    """Runs each test with a fresh driver in a folder of its own and a way to keep the programs it
+    starts, which are closed afterwards; the exit status of the run."""
     failures = 0
     for name, test in tests:
         print(name, flush=True)
         started = []
-        with tempfile.TemporaryDirectory() as home:
-            driver = Driver(home)
+        with tempfile.TemporaryDirectory() as folder:
+            driver = Driver(folder)
 
-            def clients(client):
-                started.append(client)
-                return client
+            def keep(program):
+                started.append(program)
+                return program
 
             try:
-                test(driver, clients)
+                run(test, driver, folder, keep)
             except Exception:
                 failures += 1
                 traceback.print_exc()
                 print("  FAILED", flush=True)
             finally:
-                for client in started:
-                    client.close()
+                for program in started:
+                    program.close()
                 driver.close()
     print(f"{len(tests) - failures} of {len(tests)} passed")
     return 1 if failures else 0
+
+
+def main():
+    tests = [(name, fn) for name, fn in globals().items() if name.startswith("test_")]
+    return run_tests(tests, lambda test, driver, folder, keep: test(driver, keep))
 
 
 if __name__ == "__main__":

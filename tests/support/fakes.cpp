@@ -215,6 +215,8 @@ std::uint64_t FakeClipboard::clipboard_reads() {
 
 bool FakeClipboard::clipboard_wait_for_read(std::uint64_t before, std::chrono::milliseconds) {
     std::lock_guard lock(mutex);
+    if (read_when_waited)
+        ++reads;
     return reads > before;
 }
 
@@ -240,9 +242,10 @@ void FakeDialogs::show_message_dialog(const std::string& title, const std::strin
     messages.push_back({title, text, kind});
 }
 
-bool FakeDialogs::show_confirm_dialog(const std::string& title, const std::string& text) {
+bool FakeDialogs::show_confirm_dialog(const std::string& title, const std::string& text,
+                                      const std::string& accept) {
     std::lock_guard lock(mutex);
-    messages.push_back({title, text, MessageKind::Info});
+    messages.push_back({title, text, MessageKind::Info, accept});
     return confirm_answer;
 }
 

@@ -92,7 +92,8 @@ class FakeClipboard : public Clipboard {
     // Text alone (no html, no other forms) snapshots as plain text; anything else with every form.
     Result<ClipboardSnapshot> clipboard_snapshot() override;
     Result<void> clipboard_restore(const ClipboardSnapshot& snapshot) override;
-    // Reads by other programs are what a test sets `reads` to; waiting for one never waits.
+    // Reads by other programs are what a test sets `reads` to, or when `read_when_waited` is set, one more
+    // at every wait for a read; waiting for one never waits.
     std::uint64_t clipboard_reads() override;
     bool clipboard_wait_for_read(std::uint64_t reads, std::chrono::milliseconds deadline) override;
 
@@ -103,6 +104,7 @@ class FakeClipboard : public Clipboard {
     std::vector<std::string> writes;            // every text or html written, in order
     int restores = 0;
     std::uint64_t reads = 0;
+    bool read_when_waited = false; // as an application fetches what it pastes
 };
 
 class FakeDialogs : public Dialogs {
@@ -110,9 +112,11 @@ class FakeDialogs : public Dialogs {
     struct Message {
         std::string title, text;
         MessageKind kind;
+        std::string accept; // the confirming button of a question, "" for a message
     };
     void show_message_dialog(const std::string& title, const std::string& text, MessageKind kind) override;
-    bool show_confirm_dialog(const std::string& title, const std::string& text) override;
+    bool show_confirm_dialog(const std::string& title, const std::string& text,
+                             const std::string& accept) override;
     std::optional<std::string> pick_open_file(const std::string& title, const FileFilter& filter) override;
     std::optional<std::string> pick_save_file(const std::string& title, const FileFilter& filter,
                                               const std::string& default_name) override;

@@ -46,3 +46,14 @@ TEST(EventBacklog, KeepsOnlyTheNewestWhenFull) {
     EXPECT_EQ(released.front(), "3");
     EXPECT_EQ(released.back(), std::to_string(EventBacklog::kMost + 2));
 }
+
+TEST(EventBacklog, DropsWhatWaitedTooLong) {
+    EventBacklog backlog;
+    auto start = EventBacklog::Clock::time_point{};
+    backlog.hold("show", "early", start);
+    backlog.hold("show", "late", start + 3s);
+    backlog.drop_stale(start + 5001ms);
+    EXPECT_EQ(backlog.size(), 1u);
+    backlog.drop_stale(start + 8001ms);
+    EXPECT_EQ(backlog.size(), 0u);
+}

@@ -13,6 +13,7 @@ struct Desk : SelectionDesk {
         : SelectionDesk(frontmost) {
         if (with_window)
             add_floating_window(true);
+        clipboard->read_when_waited = true;
     }
 };
 
@@ -136,8 +137,7 @@ TEST(Paste, IntoATerminalPrimaryHoldsThePlainTextForThePasteAndIsGivenBack) {
         auto lines = paste_lines("XTerm");
         lines.insert(lines.begin() + 2,
                      "do_paste: terminal, text put on PRIMARY too, previous PRIMARY len=14");
-        // Nobody fetches from the fake selections.
-        lines.insert(lines.end() - 1, "do_paste: PRIMARY given back, fetched=false");
+        lines.insert(lines.end() - 1, "do_paste: PRIMARY given back, fetched=true");
         EXPECT_EQ(compare_log(read_log_messages(desk.app.handle()),
                               framed(c.first_line, lines, c.command + ": DONE")),
                   "");
@@ -145,6 +145,21 @@ TEST(Paste, IntoATerminalPrimaryHoldsThePlainTextForThePasteAndIsGivenBack) {
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[1].args, (std::vector<std::string>{"-e", command_keystroke_script("XTerm", "v")}));
     }
+}
+
+TEST(Paste, KeysThatFetchNothingAreLoggedAsNoPaste) {
+    Desk desk("Mystery");
+    desk.clipboard->read_when_waited = false;
+    auto reply = invoke(desk.app.handle(), "paste_text", {{"text", "x"}});
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(reply->dump(), R"({"success":true})");
+    EXPECT_EQ(compare_log(
+                  read_log_messages(desk.app.handle()),
+                  framed("paste_text: text_len=1",
+                         paste_lines("Mystery",
+                                     "Err(\"'Mystery' fetched nothing: no key known here pastes into it\")"),
+                         "paste_text: DONE")),
+              "");
 }
 
 TEST(Paste, AFailedKeystrokeIsLoggedAndStillReportsSuccess) {

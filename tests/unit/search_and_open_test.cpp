@@ -116,7 +116,9 @@ TEST(OpenUrl, HandsTheAddressToTheOpener) {
         app.opener->fail = fail;
         auto reply = invoke(app.handle(), "open_url", {{"url", "https://example.com/a b"}});
         ASSERT_TRUE(reply.ok());
-        EXPECT_TRUE(reply->is_null());
+        auto expected = fail ? nlohmann::json{{"error", "no handler"}, {"success", false}}
+                             : nlohmann::json{{"success", true}};
+        EXPECT_EQ(*reply, expected);
     }
     EXPECT_EQ(app.opener->opened,
               (std::vector<std::string>{"https://example.com/a b", "https://example.com/a b"}));
@@ -138,7 +140,7 @@ TEST(OpenUrl, OpensOnlyWebMailAndTelephoneAddresses) {
     for (const auto& [url, logged] : cases) {
         auto reply = invoke(app.handle(), "open_url", {{"url", url}});
         ASSERT_TRUE(reply.ok()) << url;
-        EXPECT_TRUE(reply->is_null()) << url;
+        EXPECT_EQ((*reply)["success"], logged.empty()) << url;
         if (logged.empty())
             opened.push_back(url);
         else

@@ -129,7 +129,7 @@ TEST(SelectionCapture, WithoutANameTheQueryAndReActivationAreSkipped) {
     EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-e", kFrontKeystrokeC}));
 }
 
-TEST(SelectionCapture, InATerminalNoCopyKeyIsSentAndTheClipboardIsLeftAlone) {
+TEST(SelectionCapture, WhereControlCDoesNotCopyNoCopyKeyIsSentAndTheClipboardIsLeftAlone) {
     struct Case {
         std::string name, ax_answer, result;
         std::vector<std::string> lines_after_ax;
@@ -139,13 +139,25 @@ TEST(SelectionCapture, InATerminalNoCopyKeyIsSentAndTheClipboardIsLeftAlone) {
          "",
          "",
          {"capture_selected_text: AX result len=0",
-          "capture_selected_text: AX empty in terminal 'XTerm', no Cmd+C sent",
+          "capture_selected_text: AX empty in 'XTerm', which copies with no Cmd+C: none sent",
           "capture_selected_text: DONE result_len=0"}},
         {"Xfce4-terminal",
          " \n",
          "",
          {"capture_selected_text: AX result len=0",
-          "capture_selected_text: AX empty in terminal 'Xfce4-terminal', no Cmd+C sent",
+          "capture_selected_text: AX empty in 'Xfce4-terminal', which copies with no Cmd+C: none sent",
+          "capture_selected_text: DONE result_len=0"}},
+        {"Emacs",
+         "",
+         "",
+         {"capture_selected_text: AX result len=0",
+          "capture_selected_text: AX empty in 'Emacs', which copies with no Cmd+C: none sent",
+          "capture_selected_text: DONE result_len=0"}},
+        {"Gvim",
+         "",
+         "",
+         {"capture_selected_text: AX result len=0",
+          "capture_selected_text: AX empty in 'Gvim', which copies with no Cmd+C: none sent",
           "capture_selected_text: DONE result_len=0"}},
         {"kitty",
          "term words\n",

@@ -67,6 +67,17 @@ TEST(UpdateCheck, VersionComparison) {
         EXPECT_EQ(is_newer_version(latest, current), newer) << latest << " against " << current;
 }
 
+// An answer's `downloads` in JSON, holding `url` under this build's key and `others` under theirs.
+std::string downloads(const std::string& url, const std::string& others = "") {
+    nlohmann::json all = nlohmann::json::object();
+    for (const char* key : {"mac_intel", "linux_aarch64", "linux_x86_64", "windows"})
+        if (!others.empty() && key != update_download_key)
+            all[key] = others;
+    if (!url.empty())
+        all[std::string(update_download_key)] = url;
+    return all.dump();
+}
+
 TEST(UpdateCheck, AnswersOfTheServer) {
     struct Case {
         std::string body;
@@ -79,27 +90,41 @@ TEST(UpdateCheck, AnswersOfTheServer) {
                               {"latestVersion", latest},
                               {"updateAvailable", available}};
     };
+    auto invalid = [](std::string reason) {
+        return nlohmann::json{{"error", "Invalid response from update server: " + reason},
+                              {"updateAvailable", false}};
+    };
+    const auto no_version = invalid("the answer names no version");
     const std::vector<Case> cases = {
-        {R"({"version":"v1.4","changelog":"New things","downloads":{"mac_intel":"https://dl/x.dmg"}})",
-         answer("New things", "https://dl/x.dmg", "1.4", true)},
+        {R"({"version":"v1.4","changelog":"New things","downloads":)" +
+             downloads("https://dl/x", "https://o") + "}",
+         answer("New things", "https://dl/x", "1.4", true)},
         {R"({"version":"vv1.4"})", answer("", "", "1.4", true)},
         {R"({"version":"V1.4"})", answer("", "", "V1.4", true)},
         {R"({"version":"1.3.5"})", answer("", "", "1.3.5", false)},
         {R"({"version":"1.3.5.1"})", answer("", "", "1.3.5.1", true)},
         {R"({"version":"1.3"})", answer("", "", "1.3", false)},
         {R"({"version":"2.x.0"})", answer("", "", "2.x.0", true)},
-        {R"({"changelog":"c"})", answer("c", "", "", false)},
-        {R"({"version":null})", answer("", "", "", false)},
-        {R"({"version":1.4})", answer("", "", "", false)},
-        {R"({"version":"1.4","downloads":{"mac_arm":"https://dl/arm"}})", answer("", "", "1.4", true)},
+        // Downloads for other platforms only, or not as texts: nothing to download here.
+        {R"({"version":"1.4","downloads":)" + downloads("", "https://elsewhere") + "}",
+         answer("", "", "1.4", true)},
         {R"({"version":"1.4","downloads":"https://dl"})", answer("", "", "1.4", true)},
-        {R"({"version":"1.4","downloads":{"mac_intel":5},"changelog":["x"]})", answer("", "", "1.4", true)},
-        {R"({"code":"rest_no_route","message":"No route"})", answer("", "", "", false)},
-        {R"(["1.4"])", answer("", "", "", false)},
+        {R"({"version":"1.4","downloads":{")" + std::string(update_download_key) +
+             R"(":5},"changelog":["x"]})",
+         answer("", "", "1.4", true)},
+        {R"({"changelog":"c"})", no_version},
+        {R"({"version":null})", no_version},
+        {R"({"version":1.4})", no_version},
+        {R"({"version":""})", no_version},
+        {R"({"version":"v"})", no_version},
+        {R"({"version":"latest"})", no_version},
+        {R"({})", no_version},
+        {R"([])", no_version},
+        {R"(["1.4"])", no_version},
+        {R"({"code":"rest_no_route","message":"No route"})", no_version},
         {"not json", // "n" might have begun null
-         {{"error", "Invalid response from update server: error decoding response body: syntax error while "
-                    "parsing value - invalid literal at line 1 column 2"},
-          {"updateAvailable", false}}},
+         invalid("error decoding response body: syntax error while parsing value - invalid literal at line 1 "
+                 "column 2")},
     };
     UpdateApp setup;
     for (const auto& c : cases) {
@@ -115,11 +140,29 @@ TEST(UpdateCheck, AnswersOfTheServer) {
     EXPECT_TRUE(requests[0].body.empty());
 }
 
-TEST(UpdateCheck, StatusIsNotLookedAt) {
+TEST(UpdateCheck, DownloadKeyNamesThisPlatform) {
+    EXPECT_TRUE(update_download_key.starts_with("linux_")) << update_download_key;
+    EXPECT_GT(update_download_key.size(), std::string_view("linux_").size());
+}
+
+// An error status is no answer, whatever its body says.
+TEST(UpdateCheck, ErrorStatusesAreInvalidResponses) {
+    const std::vector<std::tuple<int, std::string, std::string>> cases = {
+        {500, R"({"version":"1.4"})", "HTTP 500 Internal Server Error"},
+        {500, R"({"code":"internal_error","message":"Database down"})", "HTTP 500 Internal Server Error"},
+        {404, R"({"code":"rest_no_route"})", "HTTP 404 Not Found"},
+        {503, "<html>Busy</html>", "HTTP 503 Service Unavailable"},
+        {302, R"({"version":"1.4"})", "HTTP 302 Found"},
+    };
     UpdateApp setup;
-    setup.update.status = 500;
-    setup.update.body = R"({"version":"1.4"})";
-    EXPECT_EQ(fetch_update_info(setup.app.handle())["updateAvailable"], true);
+    for (const auto& [status, body, reason] : cases) {
+        SCOPED_TRACE(body);
+        setup.update.status = status;
+        setup.update.body = body;
+        EXPECT_EQ(fetch_update_info(setup.app.handle()),
+                  (nlohmann::json{{"error", "Invalid response from update server: " + reason},
+                                  {"updateAvailable", false}}));
+    }
 }
 
 TEST(UpdateCheck, UnreachableServers) {
@@ -152,30 +195,78 @@ TEST(UpdateCheck, ThroughTheCommand) {
 TEST(UpdateDialog, MessageBoxesAndTheDownloadPage) {
     struct Case {
         std::string body;
-        std::string title, text;
+        bool download; // the user's answer to a question
+        std::string title, text, accept;
         MessageKind kind;
         std::vector<std::string> opened;
     };
+    const std::string newer = "Wordlark v1.4 is available (you have v1.3.5).";
+    const std::string invalid = "Could not check for updates:\nInvalid response from update server: ";
+    auto with_download = [](std::string url, std::string changelog = "") {
+        return R"({"version":"1.4","changelog":")" + changelog + R"(","downloads":)" + downloads(url) + "}";
+    };
     const std::vector<Case> cases = {
-        {R"({"version":"1.4","changelog":"Faster.","downloads":{"mac_intel":"https://dl/x.dmg"}})",
+        {with_download("https://dl/x", "Faster."),
+         true,
          "Update Available",
-         "Wordlark v1.4 is available (you have v1.3.5).\n\nFaster.\n\nClick OK to open the download page.",
+         newer + "\n\nFaster.\n\nClick Download to open the download page.",
+         "_Download",
          MessageKind::Info,
-         {"https://dl/x.dmg"}},
-        {R"({"version":"1.4","changelog":"","downloads":{"mac_arm":"https://dl/arm"}})",
+         {"https://dl/x"}},
+        {with_download("https://dl/x"),
+         true,
          "Update Available",
-         "Wordlark v1.4 is available (you have v1.3.5).\n\nClick OK to open the download page.",
+         newer + "\n\nClick Download to open the download page.",
+         "_Download",
+         MessageKind::Info,
+         {"https://dl/x"}},
+        // Declined: Cancel, Escape or the window's close button.
+        {with_download("https://dl/x"),
+         false,
+         "Update Available",
+         newer + "\n\nClick Download to open the download page.",
+         "_Download",
          MessageKind::Info,
          {}},
+        // Nothing for this platform, or nothing the program opens: no question, nothing opened.
+        {R"({"version":"1.4","changelog":"Faster.","downloads":)" + downloads("", "https://elsewhere") + "}",
+         true,
+         "Update Available",
+         newer + "\n\nFaster.",
+         "",
+         MessageKind::Info,
+         {}},
+        {with_download("file:///etc/passwd"), true, "Update Available", newer, "", MessageKind::Info, {}},
+        {with_download("javascript:alert(1)"), true, "Update Available", newer, "", MessageKind::Info, {}},
+        {with_download("ssh://host/x"), true, "Update Available", newer, "", MessageKind::Info, {}},
         {R"({"version":"1.3.5"})",
+         true,
          "No Updates Available",
          "You're on the latest version (v1.3.5).",
+         "",
          MessageKind::Info,
          {}},
         {"<html></html>",
+         true,
          "Update Check Failed",
-         "Could not check for updates:\nInvalid response from update server: error decoding response body: "
-         "syntax error while parsing value - invalid literal at line 1 column 1",
+         invalid +
+             "error decoding response body: syntax error while parsing value - invalid literal at line 1 "
+             "column 1",
+         "",
+         MessageKind::Error,
+         {}},
+        {"{}",
+         true,
+         "Update Check Failed",
+         invalid + "the answer names no version",
+         "",
+         MessageKind::Error,
+         {}},
+        {"[]",
+         true,
+         "Update Check Failed",
+         invalid + "the answer names no version",
+         "",
          MessageKind::Error,
          {}},
     };
@@ -183,11 +274,13 @@ TEST(UpdateDialog, MessageBoxesAndTheDownloadPage) {
         SCOPED_TRACE(c.body);
         UpdateApp setup;
         setup.update.body = c.body;
+        setup.app.dialogs->confirm_answer = c.download;
         show_update_result(setup.app.handle());
         ASSERT_EQ(setup.app.dialogs->messages.size(), 1u);
         const auto& box = setup.app.dialogs->messages[0];
         EXPECT_EQ(box.title, c.title);
         EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.accept, c.accept);
         EXPECT_EQ(box.kind, c.kind);
         EXPECT_EQ(setup.app.opener->opened, c.opened);
     }

@@ -64,12 +64,14 @@ const settings = (theme, preset) => ({
   ...presets[preset],
 });
 
-// Runs in the page: the texts below `selector` whose contrast falls short.
-function lowContrastTexts(minimum) {
+// Runs in the page before its script: the colour arithmetic of both checks on
+// window.__colour.
+function installColourTools() {
   const canvas = document.createElement("canvas");
   canvas.width = canvas.height = 1;
-  const paint = canvas.getContext("2d", { willReadFrequently: true });
+  let paint = null;
   const rgba = (css) => {
+    paint ??= canvas.getContext("2d", { willReadFrequently: true });
     paint.clearRect(0, 0, 1, 1);
     paint.fillStyle = "#000";
     paint.fillStyle = css;
@@ -125,6 +127,29 @@ function lowContrastTexts(minimum) {
       value *= Number(getComputedStyle(e).opacity);
     return value;
   };
+  // What marks a control's edge: its widest visible border over its fill, or
+  // its fill over what lies below.
+  const boundary = (el) => {
+    const style = getComputedStyle(el);
+    const side = ["Top", "Right", "Bottom", "Left"]
+      .map((s) => ({
+        width: parseFloat(style[`border${s}Width`]),
+        colour: rgba(style[`border${s}Color`]),
+      }))
+      .filter((b) => b.width > 0 && b.colour[3] > 0)
+      .sort((a, b) => b.width - a.width)[0];
+    const fill = backdrops(el);
+    return side ? fill.map((b) => over(side.colour, b)) : fill;
+  };
+  // The lowest contrast between any two colours of the two lists.
+  const apart = (a, b) =>
+    Math.min(...a.flatMap((x) => b.map((y) => ratio(x, y))));
+  window.__colour = { rgba, over, ratio, backdrops, opacity, boundary, apart };
+}
+
+// Runs in the page: the texts whose contrast falls short.
+function lowContrastTexts(minimum) {
+  const { rgba, over, ratio, backdrops, opacity } = window.__colour;
   // Text has a letter or a digit; emoji and symbols alone (★, ▼, ✕) are icons.
   const isText = /[\p{L}\p{N}]/u;
   const found = [];
@@ -189,6 +214,7 @@ after(async () => {
 async function openPage(fragment, theme, preset, viewport) {
   const page = await chromium.context.newPage();
   await page.setViewportSize(viewport);
+  await page.addInitScript(installColourTools);
   await page.addInitScript(fakeShellInit, {
     replies: {
       get_settings: settings(theme, preset),
@@ -207,7 +233,8 @@ async function openPage(fragment, theme, preset, viewport) {
   return page;
 }
 
-// Measured once the view stands: no fade or colour transition under way.
+// Measured once the view stands: no fade or colour transition under way, and
+// what pulses or spins for ever held at its start, fully shown.
 async function shortfalls(page) {
   await page.waitForFunction(() =>
     document
@@ -218,6 +245,12 @@ async function shortfalls(page) {
           a.effect?.getTiming().iterations === Infinity,
       ),
   );
+  await page.evaluate(() => {
+    for (const a of document.getAnimations()) {
+      a.pause();
+      a.currentTime = 0;
+    }
+  });
   return page.evaluate(lowContrastTexts, 4.5);
 }
 
@@ -303,6 +336,14 @@ const settingsStates = {
     await page.getByRole("tab", { name: "Search Engines" }).click();
     await page.getByRole("button", { name: "+ Add Engine" }).click();
   },
+  // Last: choosing the preset in force stores the default's colours for "none".
+  applied: async (page) => {
+    await page.getByRole("tab", { name: "General" }).click();
+    await page
+      .locator("[aria-pressed=true]", { hasText: /Violet|Ocean|Sunset/ })
+      .click();
+    await page.getByText("✓ Applied!").waitFor();
+  },
 };
 
 const windows = [
@@ -339,6 +380,104 @@ for (const theme of ["light", "dark"]) {
           }
           await page.close();
           assert.deepEqual(problems, []);
+        });
+      }
+    });
+  }
+}
+
+// Runs in the page: the pairs of a selected control and an unselected one of
+// its group (Display Mode, the presets, the tabs) whose edges contrast less
+// than `minimum`.
+function selectionShortfalls(minimum) {
+  const { boundary, apart } = window.__colour;
+  const found = [];
+  const groups = new Set(
+    [...document.querySelectorAll("[aria-pressed], [role=tab]")].map(
+      (el) => el.parentElement,
+    ),
+  );
+  for (const group of groups) {
+    const controls = [...group.children].filter((el) =>
+      el.matches("[aria-pressed], [role=tab]"),
+    );
+    const chosen = (el) =>
+      el.getAttribute("aria-pressed") === "true" ||
+      el.getAttribute("aria-selected") === "true";
+    for (const on of controls.filter(chosen))
+      for (const off of controls.filter((el) => !chosen(el))) {
+        const value = apart(boundary(on), boundary(off));
+        if (value < minimum)
+          found.push(
+            `${on.textContent.trim()} / ${off.textContent.trim()}: ${value.toFixed(2)}`,
+          );
+      }
+  }
+  return found;
+}
+
+// Controls that are disabled at first and enabled by a step of the user's.
+const enabling = {
+  settings: {
+    control: (page) => page.getByRole("button", { name: "Save Settings" }),
+    enable: (page) =>
+      page.getByLabel("Pin tooltip (stays open until manually closed)").click(),
+  },
+  floating: {
+    control: (page) => page.getByRole("button", { name: "Continue →" }),
+    prepare: async (page) => {
+      await page.waitForFunction(
+        () => window.__fake.listenerCount("show-floating") === 1,
+      );
+      await page.evaluate(() => window.__fake.emit("show-floating", ""));
+    },
+    enable: (page) =>
+      page.getByPlaceholder("Paste or type text here...").fill("Some text"),
+  },
+};
+
+for (const theme of ["light", "dark"]) {
+  for (const preset of Object.keys(presets)) {
+    describe(`${theme} look, preset ${preset}: states`, () => {
+      it("a selected control stands apart from an unselected one by 3:1", async () => {
+        const page = await openPage("settings", theme, preset, {
+          width: 700,
+          height: 2400,
+        });
+        await page
+          .getByRole("tab", { name: "General", selected: true })
+          .waitFor();
+        assert.deepEqual(await page.evaluate(selectionShortfalls, 3), []);
+        await page.close();
+      });
+
+      for (const [name, { control, prepare, enable }] of Object.entries(
+        enabling,
+      )) {
+        it(`the ${name} window's disabled control stands apart from its enabled look by 3:1`, async () => {
+          const page = await openPage(name, theme, preset, {
+            width: name === "settings" ? 700 : 360,
+            height: name === "settings" ? 2400 : 420,
+          });
+          await prepare?.(page);
+          const button = control(page);
+          await button.waitFor();
+          assert.equal(await button.isDisabled(), true);
+          const look = () =>
+            button.evaluate((el) => window.__colour.boundary(el));
+          const disabled = await look();
+          await enable(page);
+          assert.equal(await button.isEnabled(), true);
+          await page.waitForFunction(() =>
+            document.getAnimations().every((a) => a.playState !== "running"),
+          );
+          const enabled = await look();
+          const value = await page.evaluate(
+            ([a, b]) => window.__colour.apart(a, b),
+            [disabled, enabled],
+          );
+          assert.ok(value >= 3, `${name}: ${value.toFixed(2)}`);
+          await page.close();
         });
       }
     });

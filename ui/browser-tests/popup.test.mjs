@@ -163,10 +163,7 @@ describe("the built page", () => {
 
   it("keeps the floating page invisible until revealed, with a transparent background", async () => {
     const page = await openPopup();
-    assert.equal(
-      await page.evaluate(() => document.getAnimations().length),
-      0,
-    );
+    assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
     assert.equal(await style(page, "#root", "opacity"), "0");
     assert.equal(
       await style(page, "html", "backgroundColor"),
@@ -407,11 +404,15 @@ describe("the floating popup", () => {
     );
     const box = page.getByPlaceholder("AI result will appear here...");
     await box.waitFor();
-    assert.equal(await box.inputValue(), "The quick fox.");
+    assert.equal(await box.innerText(), "The quick fox.");
     await shot(page, "result");
+    await box.click();
+    await page.keyboard.press("Control+End");
+    await page.keyboard.type(" Yes.");
+    await page.getByText("✏️ Edited").waitFor();
     await page.getByRole("button", { name: "↳ Paste" }).click();
     assert.deepEqual((await calls(page, "paste_formatted_text"))[0].args, {
-      text: "The quick fox.",
+      text: "The quick fox. Yes.",
       formattingMode: "auto",
     });
     const history = await calls(page, "add_history_item");

@@ -65,6 +65,10 @@ function installFakeShell(settings) {
   window.__calls = [];
   window.__alerts = [];
   window.alert = (text) => window.__alerts.push(String(text));
+  window.__emit = (event, payload) => {
+    for (const l of listeners.values())
+      if (l.event === event) l.handler({ event, payload });
+  };
   window.__WORDLARK__ = {
     invoke(command, args) {
       window.__calls.push({ command, args: JSON.parse(JSON.stringify(args)) });
@@ -163,8 +167,9 @@ async function screenshotTabs(context, url) {
       const border = await page
         .getByRole("tab", { name: label })
         .evaluate((el) => getComputedStyle(el).borderBottomColor);
+      // The dark look lightens it until it stands out from the dark bar.
       check(
-        border === "rgb(124, 58, 237)",
+        (border === "rgb(124, 58, 237)") === (theme === "light"),
         `${theme} active tab border ${border}`,
       );
       await page.screenshot({ path: `${results}settings-${id}-${theme}.png` });
@@ -202,6 +207,32 @@ async function checkTabsOpenAtTheirTop(context, url) {
     check(top === 0, `${label} opens scrolled to ${top}`);
   }
   await page.close();
+}
+
+// The popup's "+ Prompt" opens the Prompts tab: its "+ Add Prompt" shows whole,
+// in the window's first size and in its smallest.
+async function checkTabOpenedForAnAction(context, url) {
+  for (const viewport of [
+    { width: 700, height: 620 },
+    { width: 500, height: 450 },
+  ]) {
+    const { page } = await openSettings(context, url, storedSettings, viewport);
+    await page.evaluate(() => window.__emit("navigate-to-tab", "prompts"));
+    await page.getByRole("tab", { name: "Prompts", selected: true }).waitFor();
+    const add = page.getByRole("button", { name: "+ Add Prompt" });
+    await add.waitFor();
+    const [button, area] = await Promise.all([
+      add.boundingBox(),
+      page.locator("main").boundingBox(),
+    ]);
+    const size = `${viewport.width} x ${viewport.height}`;
+    check(
+      button.y >= area.y && button.y + button.height <= area.y + area.height,
+      `${size}: "+ Add Prompt" at ${button.y}..${button.y + button.height}, ` +
+        `the tab shows ${area.y}..${area.y + area.height}`,
+    );
+    await page.close();
+  }
 }
 
 async function checkFooterLayout(context, url) {
@@ -299,6 +330,7 @@ try {
   await screenshotTabs(chromium.context, server.url);
   await checkFooterLayout(chromium.context, server.url);
   await checkTabsOpenAtTheirTop(chromium.context, server.url);
+  await checkTabOpenedForAnAction(chromium.context, server.url);
   await checkRecorderAndAppearance(chromium.context, server.url);
   console.log(`settings window ok; screenshots in ${results}`);
 } finally {

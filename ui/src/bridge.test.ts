@@ -46,6 +46,13 @@ const table: Row[] = [
   ["openSettings", [""], "open_settings", { tab: "" }, "fire"],
   ["searchGoogle", ["q"], "search_google", { query: "q" }, "promise"],
   ["openUrl", ["https://a.b"], "open_url", { url: "https://a.b" }, "fire"],
+  [
+    "tryOpenUrl",
+    ["https://a.b"],
+    "open_url",
+    { url: "https://a.b" },
+    "promise",
+  ],
   ["extractLinks", ["t"], "extract_links", { text: "t" }, "promise"],
   ["getHistory", [], "get_history", {}, "promise"],
   ["addHistoryItem", [item], "add_history_item", { item }, "promise"],
@@ -119,11 +126,12 @@ describe("electronAPI", () => {
   it.each([
     ["onShowFloating", "show-floating"],
     ["onNavigateToTab", "navigate-to-tab"],
+    ["onSaveBeforeClose", "save-before-close"],
   ] as const)(
     "%s hands the payload of %s to the callback until unsubscribed",
     async (m, ev) => {
       const got: unknown[] = [];
-      const off = electronAPI[m]((p: string) => got.push(p));
+      const off = electronAPI[m]((p: unknown) => got.push(p));
       await flush();
       shell.emit(ev, "one");
       shell.emit("other-event", "ignored");

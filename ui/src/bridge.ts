@@ -29,8 +29,10 @@ export interface ElectronAPI {
   openSettings(tab?: string | null): void;
   onShowFloating(callback: (payload: string) => void): () => void;
   onNavigateToTab(callback: (tab: string) => void): () => void;
+  onSaveBeforeClose(callback: (payload: unknown) => void): () => void;
   searchGoogle(query: string): Promise<SearchResult[]>;
   openUrl(url: string): void;
+  tryOpenUrl(url: string): Promise<SuccessReply>;
   extractLinks(text: string): Promise<ExtractLinksResult>;
   performOCR(): Promise<OcrResult>;
   performOCRFromFile(file?: unknown): Promise<OcrResult>;
@@ -113,8 +115,10 @@ export const electronAPI: ElectronAPI = {
   openSettings: (tab) => send("open_settings", { tab: tab ?? null }),
   onShowFloating: (callback) => subscribe("show-floating", callback),
   onNavigateToTab: (callback) => subscribe("navigate-to-tab", callback),
+  onSaveBeforeClose: (callback) => subscribe("save-before-close", callback),
   searchGoogle: (query) => call("search_google", { query }),
   openUrl: (url) => send("open_url", { url }),
+  tryOpenUrl: (url) => call("open_url", { url }),
   extractLinks: (text) => call("extract_links", { text }),
   performOCR: () => Promise.resolve({ ...OCR_UNAVAILABLE }),
   performOCRFromFile: () => Promise.resolve({ ...OCR_UNAVAILABLE }),

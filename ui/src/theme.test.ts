@@ -4,6 +4,7 @@ import {
   behindWhiteText,
   contrastRatio,
   hexToRgba,
+  presetInForce,
   themePresets,
 } from "./theme";
 
@@ -44,6 +45,22 @@ describe("themePresets", () => {
       gradientFrom: "#fb923c",
       gradientTo: "#dc2626",
     });
+  });
+});
+
+describe("presetInForce", () => {
+  it.each([
+    ["", "", "violet"],
+    [undefined, undefined, "violet"],
+    ["#8b5cf6", "#7c3aed", "violet"],
+    ["#0ea5e9", "#0284c7", "ocean"],
+    ["#0EA5E9", "#0284C7", "ocean"],
+    ["#f97316", "#ea580c", "sunset"],
+    ["#f97316", "", null],
+    ["#0ea5e9", "#7c3aed", null],
+    ["#123456", "#654321", null],
+  ])("accent %j and header %j are %j", (accent, header, preset) => {
+    expect(presetInForce(accent, header)).toBe(preset);
   });
 });
 

@@ -32,6 +32,17 @@ export const themePresets: Record<string, ThemePreset> = {
 
 export const defaultThemePreset = "violet";
 
+// The preset whose colours are in force: the one both stored colours come
+// from, the default while none is stored, or null for colours of one's own.
+export function presetInForce(accent: unknown, header: unknown): string | null {
+  const text = (v: unknown) => (typeof v === "string" ? v.toLowerCase() : "");
+  if (text(accent) === "" && text(header) === "") return defaultThemePreset;
+  const found = Object.entries(themePresets).find(
+    ([, p]) => p.accent === text(accent) && p.header === text(header),
+  );
+  return found ? found[0] : null;
+}
+
 function channels(colour: string): [number, number, number] {
   const hex = colour.replace("#", "");
   return [
@@ -77,10 +88,23 @@ export function contrastRatio(a: string, b: string): number {
   return (hi + 0.05) / (lo + 0.05);
 }
 
+// The colour itself when it reaches `ratio` against `other` (WCAG contrast),
+// else the colour stepped away from it by 5 % at a time until it does:
+// darkened against a light colour, lightened against a dark one.
+export function standingOut(
+  colour: string,
+  other: string,
+  ratio: number,
+): string {
+  const step = luminance(other) > 0.18 ? -5 : 5;
+  let c = colour.toLowerCase();
+  for (let i = 0; i < 60 && contrastRatio(c, other) < ratio; i++)
+    c = adjustColor(c, step);
+  return c;
+}
+
 // The colour itself when white text on it reaches 4.5:1 (WCAG AA), else the
 // colour darkened in steps of 5 % until it does.
 export function behindWhiteText(colour: string): string {
-  let c = colour.toLowerCase();
-  while (contrastRatio(c, "#ffffff") < 4.5) c = adjustColor(c, -5);
-  return c;
+  return standingOut(colour, "#ffffff", 4.5);
 }

@@ -68,16 +68,20 @@ void on_hotkey_event(const AppHandle& app, ShortcutState state) {
 }
 
 void toggle_floating_window(const AppHandle& app) {
-    auto& windows = app.windows();
-    if (windows.find_window(kFloatingLabel)) {
+    // One trip to the main thread for the look and the hide: the press waits for each trip.
+    bool hidden = run_on_main(app.main_thread(), [&] {
+        auto& windows = app.windows();
+        if (!windows.find_window(kFloatingLabel))
+            return false;
         auto visible = windows.is_window_visible(kFloatingLabel);
         // A failed question counts as hidden: the press then does what the user most likely wants.
-        if (visible && *visible) {
-            (void)windows.hide_window(kFloatingLabel); // dropped: nothing to tell anyone
-            return;
-        }
-    }
-    trigger_process_selected_text(app);
+        if (!visible || !*visible)
+            return false;
+        (void)windows.hide_window(kFloatingLabel); // dropped: nothing to tell anyone
+        return true;
+    });
+    if (!hidden)
+        trigger_process_selected_text(app);
 }
 
 } // namespace wordlark

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "application_keys.h"
 #include "commands/log/debug_log.h"
 #include "commands/text/applescript.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
 #include "commands/text/utf8_text.h"
 #include "shell/clock.h"
-#include "terminal_emulators.h"
 
 namespace wordlark {
 
@@ -52,10 +52,10 @@ std::string capture_selected_text(const AppHandle& app, const ClipboardSession&)
         return ax_text;
     }
 
-    // A terminal's selection is its PRIMARY, which the query has just read; a copy key would reach the
-    // program running in the terminal as an interrupt.
-    if (is_terminal_emulator(name)) {
-        log(app, "AX empty in terminal '" + name + "', no Cmd+C sent");
+    // Where Control+C does not copy (a terminal reads it as an interrupt for the program running there),
+    // the selection is the PRIMARY that the query has just read.
+    if (!application_keys(name).copies_with_control_c) {
+        log(app, "AX empty in '" + name + "', which copies with no Cmd+C: none sent");
         log(app, "DONE result_len=0");
         return {};
     }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "application_keys.h"
 #include "commands/log/debug_log.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
-#include "terminal_emulators.h"
 
 namespace wordlark {
 
@@ -15,8 +15,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// How long a terminal may take to fetch the pasted text after Shift+Insert before PRIMARY is given back.
-constexpr auto kTerminalFetchDeadline = 1000ms;
+// How long an application may take to fetch the pasted text after its paste keys.
+constexpr auto kFetchDeadline = 1000ms;
 
 struct ReadCounts {
     std::uint64_t primary;
@@ -27,11 +27,11 @@ ReadCounts read_counts(const AppHandle& app) {
     return {app.primary_selection().clipboard_reads(), app.clipboard().clipboard_reads()};
 }
 
-// Whether the terminal has fetched the text, from PRIMARY or from the clipboard (terminals differ in
+// Whether the application has fetched the text, from PRIMARY or from the clipboard (terminals differ in
 // which one Shift+Insert reads), since the counts were taken.
-bool wait_for_terminal_fetch(const AppHandle& app, const ReadCounts& before) {
+bool wait_for_fetch(const AppHandle& app, const ReadCounts& before) {
     constexpr auto slice = 10ms;
-    for (auto waited = 0ms; waited < kTerminalFetchDeadline; waited += 2 * slice)
+    for (auto waited = 0ms; waited < kFetchDeadline; waited += 2 * slice)
         if (app.primary_selection().clipboard_wait_for_read(before.primary, slice) ||
             app.clipboard().clipboard_wait_for_read(before.clipboard, slice))
             return true;
@@ -51,7 +51,7 @@ void do_paste(const AppHandle& app, const ClipboardSession&, const std::string& 
     // A terminal pastes on Shift+Insert, from PRIMARY or from the clipboard: both hold the text for
     // the moment of the paste, and PRIMARY gets back what it held.
     std::optional<SavedClipboard> primary;
-    if (is_terminal_emulator(name)) {
+    if (application_keys(name).paste_reads_primary) {
         primary = save_clipboard(app.primary_selection());
         (void)app.primary_selection().clipboard_write_text(plain_text); // dropped: the clipboard has it too
         write_debug_log(app, "do_paste: terminal, text put on PRIMARY too, previous PRIMARY len=" +
@@ -66,9 +66,12 @@ void do_paste(const AppHandle& app, const ClipboardSession&, const std::string& 
     write_debug_log(app, "do_paste: sending Cmd+V via osascript");
     ReadCounts before = read_counts(app);
     auto pasted = osascript_cmd_key(app, name, "v");
+    // The keys pressed were a paste only if the application then fetched the text.
+    bool fetched = pasted && wait_for_fetch(app, before);
+    if (pasted && !fetched)
+        pasted = make_error("'" + name + "' fetched nothing: no key known here pastes into it");
     write_debug_log(app, "do_paste: Cmd+V result=" + keystroke_outcome(pasted));
     if (primary) {
-        bool fetched = pasted && wait_for_terminal_fetch(app, before);
         give_back(app.primary_selection(), *primary);
         write_debug_log(app,
                         std::string("do_paste: PRIMARY given back, fetched=") + (fetched ? "true" : "false"));

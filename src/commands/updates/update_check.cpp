@@ -75,12 +75,19 @@ nlohmann::json fetch_update_info(const AppHandle& app, std::chrono::milliseconds
     });
     if (!response)
         return failure(unreachable, response.error().message);
+    // An error page or an answer without a version tells nothing of the newest version; taken as an
+    // answer it would read as "you are on the latest version".
+    constexpr std::string_view invalid = "Invalid response from update server: ";
+    if (response->status < 200 || response->status > 299)
+        return failure(invalid, "HTTP " + http_status_text(response->status));
     auto answer = http_read_json(*response);
     if (!answer)
-        return failure("Invalid response from update server: ", answer.error().message);
+        return failure(invalid, answer.error().message);
 
     std::string latest = text_member(*answer, "version");
     latest.erase(0, std::min(latest.find_first_not_of('v'), latest.size()));
+    if (parse_version_parts(latest).empty())
+        return failure(invalid, "the answer names no version");
     const std::string& current = app.context().package.version_text;
     const nlohmann::json* downloads = nullptr;
     if (answer->is_object()) {
@@ -91,7 +98,7 @@ nlohmann::json fetch_update_info(const AppHandle& app, std::chrono::milliseconds
     return {
         {"changelog", text_member(*answer, "changelog")},
         {"currentVersion", current},
-        {"downloadUrl", downloads ? text_member(*downloads, "mac_intel") : ""},
+        {"downloadUrl", downloads ? text_member(*downloads, update_download_key.data()) : ""},
         {"latestVersion", latest},
         {"updateAvailable", is_newer_version(latest, current)},
     };

@@ -12,6 +12,8 @@
 namespace wordlark {
 
 inline constexpr std::chrono::milliseconds update_request_timeout = std::chrono::seconds(10);
+// The key of this build's download in the answer's `downloads`: "linux_" and the processor architecture.
+inline constexpr std::string_view update_download_key = WORDLARK_DOWNLOAD_KEY;
 
 // The numbers of a dotted version text; pieces that are not an unsigned 32-bit decimal are skipped.
 std::vector<std::uint32_t> parse_version_parts(std::string_view text);

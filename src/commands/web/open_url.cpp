@@ -11,10 +11,12 @@ nlohmann::json open_url(const AppHandle& app, std::string url) {
         std::string scheme = address_scheme(url);
         write_debug_log(app, "open_url: DROPPED an address that is not a web, mail or telephone address (" +
                                  (scheme.empty() ? std::string("no scheme") : "scheme " + scheme) + ")");
-        return nullptr;
+        return {{"error", "only web, mail and telephone addresses are opened"}, {"success", false}};
     }
-    (void)app.opener().open_url_external(url); // dropped: the page has nothing to show for it
-    return nullptr;
+    auto opened = app.opener().open_url_external(url);
+    if (!opened)
+        return {{"error", opened.error().message}, {"success", false}};
+    return {{"success", true}};
 }
 
 } // namespace wordlark

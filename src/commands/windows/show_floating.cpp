@@ -65,16 +65,26 @@ void place_beside_pointer(Windows& windows) {
     (void)windows.set_window_position(kFloatingLabel, x, y); // dropped: showing still helps the user
 }
 
+// Whether the floating window is there; if so, it is moved beside the pointer. One trip to the main thread
+// for all of it: each trip waits for the main loop, and the hotkey road takes several.
+bool place_if_found(const AppHandle& app) {
+    return run_on_main(app.main_thread(), [&] {
+        auto& windows = app.windows();
+        if (!windows.find_window(kFloatingLabel))
+            return false;
+        place_beside_pointer(windows);
+        return true;
+    });
+}
+
 } // namespace
 
 void show_floating_window(const AppHandle& app, const std::string& text) {
-    auto& windows = app.windows();
-    if (!windows.find_window(kFloatingLabel))
+    if (!place_if_found(app)) {
         (void)ensure_floating_window(app); // dropped: the next look decides
-    if (!windows.find_window(kFloatingLabel))
-        return;
-
-    place_beside_pointer(windows);
+        if (!place_if_found(app))
+            return;
+    }
     try {
         (void)app.events().emit_event("show-floating", text); // dropped: the window is shown all the same
     } catch (const nlohmann::json::exception&) {
@@ -82,8 +92,11 @@ void show_floating_window(const AppHandle& app, const std::string& text) {
     }
     // The page gets the text before the window appears, so it never shows the previous one.
     sleep_for(std::chrono::milliseconds(20));
-    (void)windows.show_window(kFloatingLabel);
-    (void)windows.focus_window(kFloatingLabel);
+    run_on_main(app.main_thread(), [&] {
+        auto& windows = app.windows();
+        (void)windows.show_window(kFloatingLabel);
+        (void)windows.focus_window(kFloatingLabel);
+    });
 }
 
 } // namespace wordlark

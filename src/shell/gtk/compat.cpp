@@ -13,6 +13,29 @@ void evaluate_script(WebKitWebView* view, const std::string& script) {
                                         nullptr, nullptr, nullptr, nullptr);
 }
 
+void evaluate_boolean(WebKitWebView* view, const std::string& script,
+                      std::function<void(std::optional<bool>)> done) {
+    auto* callback = new std::function<void(std::optional<bool>)>(std::move(done));
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::function<void(std::optional<bool>)>> done(
+                static_cast<std::function<void(std::optional<bool>)>*>(data));
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            std::optional<bool> answer;
+            if (value) {
+                answer = jsc_value_to_boolean(value) != FALSE;
+                g_object_unref(value);
+            }
+            if (error)
+                g_error_free(error); // the caller hears of it as no answer
+            (*done)(answer);
+        },
+        callback);
+}
+
 void after_frames(WebKitWebView* view, int frames, GCancellable* cancel, std::function<void()> done) {
     static constexpr const char* kFrames = "return new Promise((r) => { const next = (n) => n > 0 ? "
                                            "requestAnimationFrame(() => next(n - 1)) : r(true);"

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #if !WEBKIT_CHECK_VERSION(2, 40, 0)
@@ -15,6 +16,11 @@ namespace wordlark::gtk {
 
 // Runs a script in the page's main world; its result and errors are not wanted.
 void evaluate_script(WebKitWebView* view, const std::string& script);
+
+// Runs a script in the page's main world and hands `done` its value as a boolean on the main thread, or
+// none when the script failed.
+void evaluate_boolean(WebKitWebView* view, const std::string& script,
+                      std::function<void(std::optional<bool>)> done);
 
 // Calls `done` on the main thread once the page has rendered `frames` frames from now (or could not),
 // unless `cancel` is cancelled first.

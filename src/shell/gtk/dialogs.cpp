@@ -21,16 +21,17 @@ class GtkDialogs : public Dialogs {
                                                              : GTK_MESSAGE_INFO;
         (void)ask<bool>(
             [=](std::function<void(bool)> done) {
-                show_message(title, text, type, GTK_BUTTONS_OK, [done](int) { done(true); });
+                show_message(title, text, type, "", [done](int) { done(true); });
             },
             true);
     }
 
-    bool show_confirm_dialog(const std::string& title, const std::string& text) override {
+    bool show_confirm_dialog(const std::string& title, const std::string& text,
+                             const std::string& accept) override {
         return ask<bool>(
             [=](std::function<void(bool)> done) {
-                show_message(title, text, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL,
-                             [done](int response) { done(response == GTK_RESPONSE_OK); });
+                show_message(title, text, GTK_MESSAGE_QUESTION, accept,
+                             [done](int response) { done(response == GTK_RESPONSE_ACCEPT); });
             },
             false);
     }
@@ -72,10 +73,17 @@ class GtkDialogs : public Dialogs {
         return answer.get();
     }
 
+    // A box with OK alone, or with Cancel and `accept`, which is the default.
     static void show_message(const std::string& title, const std::string& text, GtkMessageType type,
-                             GtkButtonsType buttons, std::function<void(int)> on_response) {
-        GtkWidget* dialog =
-            gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", dialog_text(text).c_str());
+                             const std::string& accept, std::function<void(int)> on_response) {
+        GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type,
+                                                   accept.empty() ? GTK_BUTTONS_OK : GTK_BUTTONS_NONE, "%s",
+                                                   dialog_text(text).c_str());
+        if (!accept.empty()) {
+            gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL, accept.c_str(),
+                                   GTK_RESPONSE_ACCEPT, nullptr);
+            gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        }
         gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
         // The floating window stays above everything; its dialogs must not hide behind it.
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
@@ -89,8 +97,6 @@ class GtkDialogs : public Dialogs {
             }),
             handler, [](gpointer data, GClosure*) { delete static_cast<std::function<void(int)>*>(data); },
             GConnectFlags(0));
-        if (buttons == GTK_BUTTONS_OK_CANCEL)
-            gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         gtk_widget_show(dialog);
         gtk_window_present(GTK_WINDOW(dialog));
     }

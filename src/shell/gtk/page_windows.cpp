@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "shell/gtk/close_question.h"
 #include "shell/gtk/compat.h"
 #include "shell/gtk/fresh_frames.h"
 #include "shell/gtk/injected_script.h"
@@ -29,8 +30,10 @@ struct PageWindows::PageWindow {
     std::map<long long, std::string> listeners; // listener id → event name, of the page now loaded
     std::set<std::string> subscribed;           // every event name the page now loaded has listened to
     EventBacklog backlog;                       // events sent before the page listened to their name
+    guint backlog_expiry = 0;                   // lets go of the backlog's stale events, while it holds any
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
+    bool asking_to_close = false; // a close asked the page, or the user, and awaits the answer
 };
 
 namespace {
@@ -50,6 +53,25 @@ GdkMonitor* monitor_of(PageWindow& page) {
 GdkDevice* pointer_device() {
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     return seat ? gdk_seat_get_pointer(seat) : nullptr;
+}
+
+// A page that never listens would otherwise keep its last events, whatever their size, until the next one.
+void hold_back(PageWindow& page, const std::string& name, const std::string& script,
+               EventBacklog::Clock::time_point now) {
+    page.backlog.hold(name, script, now);
+    if (page.backlog_expiry)
+        return;
+    page.backlog_expiry = g_timeout_add_seconds(
+        guint(EventBacklog::kKeep.count()) + 1,
+        [](gpointer data) -> gboolean {
+            auto* page = static_cast<PageWindow*>(data);
+            page->backlog.drop_stale(EventBacklog::Clock::now());
+            if (page->backlog.size() > 0)
+                return G_SOURCE_CONTINUE;
+            page->backlog_expiry = 0;
+            return G_SOURCE_REMOVE;
+        },
+        &page);
 }
 
 void notify(PageWindow& page, WindowEvent event) {
@@ -212,6 +234,10 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
         keep_rounded_shape(window, o.corner_radius);
     }
     gtk_window_set_keep_above(window, o.always_on_top);
+    // A borderless window kept above the others is a utility panel; tiling window managers float such a
+    // window at its own size instead of giving it a tile.
+    if (!o.decorations && o.always_on_top)
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
     gtk_window_set_resizable(window, o.resizable);
     // GTK sizes a fixed-size window from its request, a resizable one from its default size.
     if (o.resizable)
@@ -246,10 +272,8 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     // A view related to one that exists shares its web process: a second window costs a page, not a
     // process. Each keeps its own content manager, so its own bridge and the check of who calls.
     WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->view;
-    page->view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_web_context.get(), "related-view", related,
-                     "settings", m_web_settings.get(), "user-content-manager", page->content.get(),
-                     "is-controlled-by-automation", m_automation ? TRUE : FALSE, nullptr));
+    page->view =
+        new_web_view(m_web_context.get(), related, m_web_settings.get(), page->content.get(), m_automation);
     if (o.transparent) {
         // What the page leaves transparent shows the window's background where no compositor blends.
         GdkRGBA clear{0, 0, 0, 0};
@@ -282,17 +306,53 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     return {};
 }
 
+// A page with edits it has not saved says so as the web does, in a "beforeunload" handler that cancels the
+// event. The shell asks it with an event of its own rather than through WebKit's confirmation before
+// unloading, which WebKit skips while automation drives the view.
+constexpr const char* kHasUnsavedEdits =
+    "!window.dispatchEvent(new Event('beforeunload', { cancelable: true }))";
+
 gboolean PageWindows::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
-    if (!page->options.hide_on_close)
-        return FALSE;
-    gtk_widget_hide(GTK_WIDGET(page->window));
+    if (page->options.hide_on_close) {
+        gtk_widget_hide(GTK_WIDGET(page->window));
+        return TRUE;
+    }
+    if (page->asking_to_close)
+        return TRUE;
+    page->asking_to_close = true;
+    evaluate_boolean(page->view, kHasUnsavedEdits,
+                     [owner = page->owner, label = page->label](std::optional<bool> unsaved) {
+                         if (auto* asked = owner->find(label))
+                             owner->close_or_ask(*asked, unsaved.value_or(false));
+                     });
     return TRUE;
+}
+
+// Edits not yet saved: the platform's question, save, discard or keep the window. Saving is the page's own
+// work: it hears "save-before-close", saves and closes its window, or keeps it open when the save fails.
+void PageWindows::close_or_ask(PageWindow& page, bool unsaved) {
+    if (!unsaved) {
+        gtk_widget_destroy(GTK_WIDGET(page.window));
+        return;
+    }
+    ask_before_close(page.window, [this, label = page.label](CloseAnswer answer) {
+        auto* asked = find(label);
+        if (!asked)
+            return;
+        asked->asking_to_close = false;
+        if (answer == CloseAnswer::Discard)
+            gtk_widget_destroy(GTK_WIDGET(asked->window));
+        else if (answer == CloseAnswer::Save)
+            dispatch_to(*asked, "save-before-close", nullptr);
+    });
 }
 
 void PageWindows::on_destroy(GtkWidget*, gpointer data) {
     auto* page = static_cast<PageWindow*>(data);
     auto* self = page->owner;
+    if (page->backlog_expiry)
+        g_source_remove(page->backlog_expiry);
     g_signal_handlers_disconnect_by_data(page->window, page);
     g_signal_handlers_disconnect_by_data(page->view, page);
     auto watcher = std::move(page->watcher);
@@ -433,15 +493,23 @@ Result<void> PageWindows::emit_event(const std::string& name, const nlohmann::js
     return run_on_main(*m_main, [&]() -> Result<void> {
         auto now = EventBacklog::Clock::now();
         for (auto& [label, page] : m_windows) {
-            bool listens = std::any_of(page->listeners.begin(), page->listeners.end(),
-                                       [&](const auto& listener) { return listener.second == name; });
-            if (listens)
+            if (listens(*page, name))
                 evaluate_script(page->view, script);
             else if (!page->subscribed.contains(name))
-                page->backlog.hold(name, script, now); // a page that unsubscribed wants no more
+                hold_back(*page, name, script, now); // a page that unsubscribed wants no more
         }
         return {};
     });
+}
+
+bool PageWindows::listens(const PageWindow& page, const std::string& name) {
+    return std::any_of(page.listeners.begin(), page.listeners.end(),
+                       [&](const auto& listener) { return listener.second == name; });
+}
+
+void PageWindows::dispatch_to(PageWindow& page, const std::string& name, const nlohmann::json& payload) {
+    if (listens(page, name))
+        evaluate_script(page.view, event_dispatch_script(nlohmann::json(name).dump(), payload.dump()));
 }
 
 Result<void> PageWindows::add_listener(const std::string& label, const std::string& event, long long id) {

@@ -64,6 +64,11 @@ class PageWindows : public Windows, public Events {
     void on_page_message(WebKitUserContentManager* source, const std::string& text, PageReply reply);
     WebKitWebView* automation_web_view();
     bool skips_taskbar(const WindowOptions& options) const;
+    static bool listens(const PageWindow& page, const std::string& name);
+    // Sends one event to this page alone, if it listens.
+    void dispatch_to(PageWindow& page, const std::string& name, const nlohmann::json& payload);
+
+    void close_or_ask(PageWindow& page, bool unsaved);
 
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
     static void on_destroy(GtkWidget* widget, gpointer data);

@@ -73,7 +73,7 @@ std::map<std::string, ShellOperation> make_shell_operations(std::weak_ptr<PageWi
         auto shell = windows.lock();
         std::string title = shell ? shell->window_title(caller.window_label) : "";
         runtime->spawn_task([dialogs, title, text = *message, reply] {
-            reply(IpcReply(dialogs->show_confirm_dialog(title, text)));
+            reply(IpcReply(dialogs->show_confirm_dialog(title, text, "_OK")));
         });
     };
 

@@ -20,4 +20,9 @@ GObjectRef<WebKitWebContext> make_web_context(const AppContext& app, bool automa
 // a GPU context and its buffers.
 GObjectRef<WebKitSettings> make_web_settings();
 
+// A web view of `context`. With `related`, it shares that view's web process, and so its context: WebKit
+// takes the context from the related view and refuses to be given both.
+WebKitWebView* new_web_view(WebKitWebContext* context, WebKitWebView* related, WebKitSettings* settings,
+                            WebKitUserContentManager* content, bool automation);
+
 } // namespace wordlark::gtk

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <X11/keysym.h>
-
 #include "applescript_text.h"
 #include "desktop.h"
 
@@ -25,52 +23,31 @@ int cannot_get_process(const std::string& name) {
                 "\". (-1728)");
 }
 
-// The front-most application: the class of the active window.
+// The front-most application: the class of the active window. With no window active the desktop's own
+// application is in front, as the Finder is on a Mac.
 int frontmost_name(Desktop& desktop) {
     auto active = desktop.active_window();
     auto wm_class = active ? desktop.wm_class_upwards(*active) : std::nullopt;
-    if (!wm_class || wm_class->class_name.empty())
+    // Openbox gives the focus to a window of its own, with an empty class, while nothing else has it.
+    std::string name =
+        wm_class && !wm_class->class_name.empty() ? wm_class->class_name : desktop.desktop_application();
+    if (name.empty())
         return fail("execution error: System Events got an error: Can\u2019t get application process 1 whose "
                     "frontmost = true. Invalid index. (-1719)");
-    std::cout << wm_class->class_name << "\n";
+    std::cout << name << "\n";
     return 0;
 }
 
-bool is_frontmost(Desktop& desktop, const std::string& name) {
-    auto active = desktop.active_window();
-    auto wm_class = active ? desktop.wm_class_upwards(*active) : std::nullopt;
-    return wm_class && sysevents::names_application(*wm_class, name);
-}
-
-// Whether the named application owns the PRIMARY selection: the owner window, or a window above it,
-// carries its WM_CLASS; or the owner belongs to the same process as one of its windows (toolkits often
-// own selections through hidden windows without a class).
-bool holds_selection(Desktop& desktop, const std::string& name) {
-    Window owner = desktop.selection_owner("PRIMARY");
-    if (owner == None)
-        return false;
-    if (auto wm_class = desktop.wm_class_upwards(owner))
-        if (sysevents::names_application(*wm_class, name))
-            return true;
-    auto owner_pid = desktop.pid_upwards(owner);
-    if (!owner_pid)
-        return false;
-    for (Window window : desktop.stacking()) {
-        auto wm_class = desktop.wm_class(window);
-        if (wm_class && sysevents::names_application(*wm_class, name) &&
-            desktop.pid_upwards(window) == owner_pid)
-            return true;
-    }
-    return false;
-}
-
+// The selected text of the named application: PRIMARY, when the application holds it. A selection that
+// another window holds is never the application's, even while nothing is selected there; an application
+// that does not claim PRIMARY for its selection (Qt for one made with the keyboard) answers nothing, so
+// the text is copied instead.
 int selected_text(Desktop& desktop, const std::string& name) {
-    bool holder = holds_selection(desktop, name);
+    Window owner = desktop.selection_owner("PRIMARY");
+    bool holder = owner != None && desktop.belongs_to_application(owner, name);
     if (!holder && !desktop.find_application_window(name))
         return cannot_get_process(name);
-    std::string text;
-    if (holder || is_frontmost(desktop, name))
-        text = desktop.read_selection("PRIMARY", 1000ms).value_or("");
+    std::string text = holder ? desktop.read_selection("PRIMARY", 1000ms).value_or("") : "";
     std::cout << text << "\n";
     return 0;
 }
@@ -78,18 +55,6 @@ int selected_text(Desktop& desktop, const std::string& name) {
 int cannot_type(const std::string& key) {
     return fail("execution error: System Events got an error: Can\u2019t type \"" + key +
                 "\" on this keyboard. (-10003)");
-}
-
-// A terminal reads Control+C, and Control+Shift+C where it has no copy binding, as an interrupt for the
-// program running in it. So nothing but the paste goes there, and the paste is Shift+Insert, which every
-// X terminal takes as pasting the selection.
-int terminal_keystroke(Desktop& desktop, const sysevents::WmClass& terminal, const std::string& key) {
-    if (key != "v")
-        return fail("execution error: System Events here types no Cmd+" + key + " into the terminal \"" +
-                    terminal.class_name + "\": it could interrupt the program running there. (-10004)");
-    if (!desktop.press_keysym(XK_Insert, false, true))
-        return cannot_type(key);
-    return 0;
 }
 
 int keystroke(Desktop& desktop, const std::string& name, const std::string& key) {
@@ -101,13 +66,19 @@ int keystroke(Desktop& desktop, const std::string& name, const std::string& key)
         auto active = desktop.active_window();
         if (!active || *active != *window)
             desktop.activate(*window, 1000ms);
-        target = desktop.wm_class(*window);
+        target = desktop.wm_class_upwards(*window);
     } else if (auto active = desktop.active_window()) {
         target = desktop.wm_class_upwards(*active);
     }
-    if (target && sysevents::is_terminal(*target))
-        return terminal_keystroke(desktop, *target, key);
-    if (!desktop.press_key(key, true, false))
+    auto keys = target ? sysevents::keys_of(*target) : wordlark::application_keys("");
+    // A terminal reads Control+C, and Control+Shift+C where it has no copy binding, as an interrupt for
+    // the program running in it; so no copy key goes where Control+C is not the one that copies.
+    if (key == "c" && !keys.copies_with_control_c)
+        return fail("execution error: System Events here types no Cmd+c into \"" + target->class_name +
+                    "\": Control+C does not copy there. (-10004)");
+    // Cmd+V is the paste, which each application takes with its own keys.
+    bool typed = key == "v" ? desktop.press_keys(keys.paste) : desktop.press_key(key, true, false);
+    if (!typed)
         return cannot_type(key);
     return 0;
 }

@@ -38,7 +38,11 @@ export default function EmptyView({
         type="button"
         disabled={typedText.trim() === ""}
         onClick={onContinue}
-        className="w-full rounded-lg bg-violet-500 px-3 py-2 text-xs font-semibold text-white hover:bg-violet-600 disabled:cursor-not-allowed disabled:bg-gray-300"
+        className={`w-full rounded-lg px-3 py-2 text-xs font-semibold disabled:cursor-not-allowed ${
+          isDark
+            ? "bg-violet-400 text-gray-900 hover:bg-violet-300 disabled:bg-gray-700 disabled:text-gray-400"
+            : "bg-violet-600 text-white hover:bg-violet-700 disabled:bg-gray-200 disabled:text-gray-400"
+        }`}
       >
         Continue →
       </button>

@@ -9,6 +9,7 @@ import {
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FakeShell, installFakeShell } from "../test/fakeShell";
+import { resultText, typeResult } from "../test/resultBox";
 import { defaultSettings } from "../test/settings";
 import type { AppSettings } from "../types";
 import { builtInActions } from "./builtInActions";
@@ -251,11 +252,15 @@ describe("show-floating", () => {
       window.matchMedia = ((q: string) => ({
         matches: dark && q.includes("dark"),
       })) as never;
-      await showText("x", defaultSettings({ theme }));
-      expect(document.querySelector("[data-theme]")).toHaveAttribute(
-        "data-theme",
-        expected,
-      );
+      try {
+        await showText("x", defaultSettings({ theme }));
+        expect(document.querySelector("[data-theme]")).toHaveAttribute(
+          "data-theme",
+          expected,
+        );
+      } finally {
+        delete (window as Partial<Window>).matchMedia;
+      }
     },
   );
 
@@ -279,7 +284,8 @@ describe("keys", () => {
       if (v === "palette") fireEvent.keyDown(window, { key: "/" });
       if (v === "error") await show("__accessibility_denied__");
       root.classList.add("floating-ready");
-      fireEvent.keyDown(window, { key: "Escape" });
+      // Handled, so that WebKit does not hand it back to the window it hides.
+      expect(fireEvent.keyDown(window, { key: "Escape" })).toBe(false);
       expect(shell.callsOf("hide_floating")).toEqual([
         { command: "hide_floating", args: {} },
       ]);
@@ -419,9 +425,7 @@ describe("AI actions", () => {
         provider: "anthropic",
       },
     });
-    expect(
-      screen.getByPlaceholderText("AI result will appear here..."),
-    ).toHaveValue("Better text.");
+    expect(resultText()).toBe("Better text.");
     await waitFor(() =>
       expect(shell.callsOf("add_history_item")[0].args).toEqual({
         item: {
@@ -432,6 +436,27 @@ describe("AI actions", () => {
         },
       }),
     );
+  });
+
+  it("drops a reply that comes after a newer capture, for the view, the history and Paste", async () => {
+    const late = deferred<{ result: string; error: null }>();
+    shell.reply("run_ai_action", () => late.promise);
+    shell.reply("extract_links", { result: "", error: null });
+    await showText("text A");
+    fireEvent.click(card("Rewrite"));
+    await waitFor(() => expect(view()).toBe("loading"));
+    await show("text B");
+    await waitFor(() => expect(view()).toBe("actions"));
+    await act(async () =>
+      late.resolve({ result: "rewrite of A", error: null }),
+    );
+    await act(async () => undefined);
+    expect(view()).toBe("actions");
+    expect(screen.getByText(/text B/)).toBeInTheDocument();
+    expect(screen.queryByText(/rewrite of A/)).toBeNull();
+    expect(shell.callsOf("add_history_item")).toHaveLength(0);
+    for (const paste of ["paste_text", "paste_html", "paste_formatted_text"])
+      expect(shell.callsOf(paste)).toHaveLength(0);
   });
 
   it("shows a result holding markup as text", async () => {
@@ -580,9 +605,7 @@ describe("AI actions", () => {
       expect(shell.callsOf("add_history_item")).toHaveLength(1),
     );
     expect(view()).toBe("result");
-    expect(
-      screen.getByPlaceholderText("AI result will appear here..."),
-    ).toHaveValue("kept");
+    expect(resultText()).toBe("kept");
   });
 
   it("Escape while loading hides the window; the action still finishes", async () => {
@@ -645,11 +668,10 @@ describe("AI actions", () => {
     await showText("in", defaultSettings(overrides as Partial<AppSettings>));
     fireEvent.click(card("Rewrite"));
     await waitFor(() => expect(view()).toBe("result"));
-    const box = screen.getByPlaceholderText("AI result will appear here...");
     const shown =
       expected === "paste_html" ? "Docs (https://example.com/guide)" : linked;
-    expect(box).toHaveValue(shown);
-    fireEvent.change(box, { target: { value: "edited" } });
+    expect(resultText()).toBe(shown);
+    typeResult("edited");
     expect(screen.getByText("✏️ Edited")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "↳ Paste" }));
     const paste = shell.calls.filter((c) => c.command.startsWith("paste_"));
@@ -825,9 +847,7 @@ describe("history", () => {
     fireEvent.click(screen.getByTitle("View history"));
     fireEvent.click(await screen.findByTestId("history-item"));
     expect(view()).toBe("result");
-    expect(
-      screen.getByPlaceholderText("AI result will appear here..."),
-    ).toHaveValue("old output");
+    expect(resultText()).toBe("old output");
     fireEvent.click(screen.getByRole("button", { name: "↳ Paste" }));
     expect(shell.callsOf("paste_formatted_text")[0].args).toEqual({
       text: "old output",

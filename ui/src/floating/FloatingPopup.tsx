@@ -1,4 +1,11 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import {
+  useCallback,
+  useEffect,
+  useMemo,
+  useReducer,
+  useRef,
+  useState,
+} from "react";
 import { api } from "../bridge";
 import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
 import ActionGrid from "./ActionGrid";
@@ -23,21 +30,12 @@ import {
   SETTINGS_MESSAGE,
 } from "./messages";
 import OneTimePanel from "./OneTimePanel";
+import { initialPopupState, popupReducer, type Capture } from "./popupState";
 import PopupHeader from "./PopupHeader";
 import ResizeGrip from "./ResizeGrip";
 import ResultView from "./ResultView";
 import SearchView from "./SearchView";
 import TextPreview from "./TextPreview";
-
-export type PopupView =
-  | "empty"
-  | "actions"
-  | "loading"
-  | "result"
-  | "search"
-  | "error"
-  | "history"
-  | "palette";
 
 const EMPTY_FAVORITES: string[] = [];
 const isBlank = (s: string) => s.trim() === "";
@@ -89,16 +87,27 @@ function historyLabel(
 }
 
 export default function FloatingPopup() {
-  const [popupView, setPopupView] = useState<PopupView>("empty");
-  const [selectedText, setSelectedText] = useState("");
-  const [resultText, setResultText] = useState("");
-  const [resultHtml, setResultHtml] = useState<string | undefined>(undefined);
-  const [errorText, setErrorText] = useState("");
+  const [popup, dispatch] = useReducer(popupReducer, initialPopupState);
+  const {
+    view: popupView,
+    capture,
+    resultText,
+    resultHtml,
+    errorText,
+    searchQuery,
+  } = popup;
+  const selectedText = capture.text;
+  // The number of the newest capture, known at once (the state only after the next redraw): an action's
+  // outcome for an older one adds nothing to the history.
+  const newestCapture = useRef(0);
+  const newCapture = useCallback(
+    (text: string): Capture => ({ id: ++newestCapture.current, text }),
+    [],
+  );
   const [currentSettings, setCurrentSettings] = useState<AppSettings | null>(
     null,
   );
   const [resolvedTheme, setResolvedTheme] = useState("light");
-  const [searchQuery, setSearchQuery] = useState("");
   const [isPasteable, setIsPasteable] = useState(true);
   const [typedText, setTypedText] = useState("");
   const [oneTimePanelOpen, setOneTimePanelOpen] = useState(false);
@@ -137,26 +146,22 @@ export default function FloatingPopup() {
       const root = rootElement();
       if (root) hideRootAtOnce(root);
 
-      if (payload === ACCESSIBILITY_DENIED) {
-        grantHandled.current = false;
-        setPopupView("error");
-        setErrorText(ACCESSIBILITY_DENIED);
-        revealPopup();
-        return;
-      }
-      if (payload === ACCESS_DENIED) {
-        setPopupView("error");
-        setErrorText(AUTOMATION_MESSAGE);
+      if (payload === ACCESSIBILITY_DENIED || payload === ACCESS_DENIED) {
+        if (payload === ACCESSIBILITY_DENIED) grantHandled.current = false;
+        dispatch({
+          type: "shownError",
+          capture: newCapture(""),
+          errorText:
+            payload === ACCESS_DENIED
+              ? AUTOMATION_MESSAGE
+              : ACCESSIBILITY_DENIED,
+        });
         revealPopup();
         return;
       }
 
       const t = typeof payload === "string" ? payload.trim() : "";
-      setSelectedText(t);
-      setPopupView(t !== "" ? "actions" : "empty");
-      setResultText("");
-      setResultHtml(undefined);
-      setErrorText("");
+      dispatch({ type: "captured", capture: newCapture(t) });
 
       const c = cachedSettings.current;
       if (c !== null) {
@@ -182,12 +187,15 @@ export default function FloatingPopup() {
 
     const onKey = (e: KeyboardEvent) => {
       if (e.key === "Escape") {
+        // Handled here: WebKit hands a key the page leaves unhandled back to the window, and once the
+        // window is hidden that goes astray and takes the first key of the next showing with it.
+        e.preventDefault();
         hidePopup();
       } else if (e.key === "/") {
         const { popupView, selectedText } = keyState.current;
         if (popupView === "actions" && selectedText !== "") {
           e.preventDefault();
-          setPopupView("palette");
+          dispatch({ type: "opened", view: "palette" });
         }
       }
     };
@@ -197,61 +205,65 @@ export default function FloatingPopup() {
       unsubscribe();
       window.removeEventListener("keydown", onKey);
     };
-  }, [applySettings]);
+  }, [applySettings, newCapture]);
 
   const handleAction = useCallback(
     async (prompt: string) => {
       if (currentSettings === null) {
-        setErrorText(SETTINGS_MESSAGE);
-        setPopupView("error");
+        dispatch({ type: "erred", errorText: SETTINGS_MESSAGE });
         return;
       }
-      if (isBlank(selectedText)) {
-        setErrorText(NO_TEXT_MESSAGE);
-        setPopupView("error");
+      if (isBlank(capture.text)) {
+        dispatch({ type: "erred", errorText: NO_TEXT_MESSAGE });
         return;
       }
       if (prompt === SEARCH_PROMPT) {
-        setSearchQuery(selectedText);
-        setPopupView("search");
+        dispatch({ type: "searched" });
         return;
       }
+      const { id: captureId, text } = capture;
+      const stillShown = () => newestCapture.current === captureId;
       if (prompt === EXTRACT_LINKS_PROMPT) {
-        setPopupView("loading");
+        dispatch({ type: "started", captureId });
         try {
-          const reply = await api().extractLinks(selectedText);
+          const reply = await api().extractLinks(text);
           if (reply.error) {
-            setPopupView("error");
-            setErrorText(reply.error);
+            dispatch({ type: "failed", captureId, errorText: reply.error });
             return;
           }
-          setPopupView("result");
-          setResultText(reply.result);
-          setResultHtml(reply.html);
+          dispatch({
+            type: "finished",
+            captureId,
+            result: reply.result,
+            html: reply.html,
+          });
+          if (!stillShown()) return;
           await api().addHistoryItem({
-            inputText: selectedText,
+            inputText: text,
             outputText: reply.result,
             actionLabel: "Embed Links",
             isFavorite: false,
           });
         } catch (err) {
           console.error("[FloatingPopup] extract_links failed:", err);
-          setPopupView("error");
-          setErrorText(EXTRACT_FAILED_MESSAGE);
+          dispatch({
+            type: "failed",
+            captureId,
+            errorText: EXTRACT_FAILED_MESSAGE,
+          });
         }
         return;
       }
 
       const o = oneTimePrompt;
       const oneTime = !isBlank(o);
-      setPopupView("loading");
-      setErrorText("");
-      const sent = oneTime ? o.replace("{{text}}", () => selectedText) : prompt;
+      dispatch({ type: "started", captureId });
+      const sent = oneTime ? o.replace("{{text}}", () => text) : prompt;
       console.log(
         "[FloatingPopup] action on text:",
-        selectedText,
+        text,
         "length:",
-        selectedText.length,
+        text.length,
       );
       console.log("[FloatingPopup] prompt:", sent.slice(0, 100));
 
@@ -259,13 +271,12 @@ export default function FloatingPopup() {
       try {
         const reply = await api().runAIAction({
           prompt: sent,
-          text: selectedText,
+          text,
           provider: currentSettings.defaultProvider ?? "openai",
         });
         console.log("[FloatingPopup] reply:", reply);
         if (reply.error) {
-          setPopupView("error");
-          setErrorText(reply.error);
+          dispatch({ type: "failed", captureId, errorText: reply.error });
           return;
         }
         outcome =
@@ -275,17 +286,21 @@ export default function FloatingPopup() {
       } catch (err) {
         // A rejected call would otherwise leave the popup on "loading" for good.
         console.error("[FloatingPopup] run_ai_action failed:", err);
-        setPopupView("error");
-        setErrorText(errorTextOf(err));
+        dispatch({ type: "failed", captureId, errorText: errorTextOf(err) });
         return;
       }
 
-      setPopupView("result");
-      setResultText(outcome.result);
-      setResultHtml(outcome.html);
+      dispatch({
+        type: "finished",
+        captureId,
+        result: outcome.result,
+        html: outcome.html,
+      });
+      // The user has moved on to another text: this result is not theirs to keep.
+      if (!stillShown()) return;
       try {
         await api().addHistoryItem({
-          inputText: selectedText,
+          inputText: text,
           outputText: outcome.result,
           actionLabel: historyLabel(prompt, oneTime, currentSettings),
           isFavorite: false,
@@ -299,7 +314,7 @@ export default function FloatingPopup() {
         setOneTimePanelOpen(false);
       }
     },
-    [currentSettings, selectedText, oneTimePrompt],
+    [currentSettings, capture, oneTimePrompt],
   );
 
   const handleOutput = useCallback(
@@ -316,17 +331,14 @@ export default function FloatingPopup() {
   );
 
   const showHistoryOutput = useCallback((outputText: string) => {
-    setResultText(outputText);
-    setPopupView("result");
+    dispatch({ type: "historyPicked", outputText });
   }, []);
 
-  const backToActions = useCallback(() => {
-    setPopupView(selectedText !== "" ? "actions" : "empty");
-    setResultText("");
-    setResultHtml(undefined);
-    setErrorText("");
-    setSearchQuery("");
-  }, [selectedText]);
+  const backToActions = useCallback(() => dispatch({ type: "back" }), []);
+  const setSearchQuery = useCallback(
+    (query: string) => dispatch({ type: "queryChanged", query }),
+    [],
+  );
 
   const toggleFavoriteAction = useCallback(async (id: string) => {
     try {
@@ -371,7 +383,7 @@ export default function FloatingPopup() {
             grantHandled.current = true;
             polling = false;
             clearInterval(timer);
-            setErrorText(ACCESSIBILITY_GRANTED);
+            dispatch({ type: "erred", errorText: ACCESSIBILITY_GRANTED });
             setTimeout(() => {
               api().hideFloating();
               grantHandled.current = false;
@@ -410,8 +422,7 @@ export default function FloatingPopup() {
   const continueWithTyped = () => {
     const t = typedText.trim();
     if (t === "") return;
-    setSelectedText(t);
-    setPopupView("actions");
+    dispatch({ type: "captured", capture: newCapture(t) });
     setTypedText("");
   };
 
@@ -451,6 +462,7 @@ export default function FloatingPopup() {
           onOutput={handleOutput}
           onBack={backToActions}
           isPasteable={isPasteable}
+          isDark={isDark}
         />
       );
       break;
@@ -520,7 +532,7 @@ export default function FloatingPopup() {
           headerColor={headerColor}
           working={popupView === "loading"}
           showActionsButtons={popupView === "actions"}
-          onHistory={() => setPopupView("history")}
+          onHistory={() => dispatch({ type: "opened", view: "history" })}
           onAddPrompt={() => api().openSettings("prompts")}
           onSettings={() => api().openSettings()}
           onClose={hidePopup}

@@ -123,6 +123,18 @@ describe("HistoryView", () => {
       expect(screen.getByText("No matches found")).toBeInTheDocument();
   });
 
+  it("draws a bounded part of a long entry, finds and hands on all of it", async () => {
+    const long = "word ".repeat(200_000) + "needle";
+    stored = [item("9", { inputText: long, outputText: long })];
+    const { onSelectOutput } = renderHistory();
+    await waitFor(() => expect(cards()).toHaveLength(1));
+    expect(cards()[0].textContent!.length).toBeLessThan(10_000);
+    search("needle");
+    expect(cards()).toHaveLength(1);
+    fireEvent.click(cards()[0]);
+    expect(onSelectOutput).toHaveBeenCalledWith(long);
+  });
+
   it("the favourites toggle shows only starred entries", async () => {
     renderHistory();
     await waitFor(() => expect(cards()).toHaveLength(3));

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import { api } from "../bridge";
 import type { HistoryItem } from "../types";
 import { relativeTime } from "./relativeTime";
@@ -13,11 +13,14 @@ interface Props {
 // Only a store file edited by hand holds entries without these texts.
 const text = (v: unknown) => (typeof v === "string" ? v : "");
 
-function matches(item: HistoryItem, filter: string): boolean {
-  if (filter === "") return true;
-  const needle = filter.toLowerCase();
-  return [item.inputText, item.outputText, item.actionLabel].some((v) =>
-    text(v).toLowerCase().includes(needle),
+// A card shows one line of the input and two of the output; more than this
+// never fits the widest window, and drawing it would cost the whole text.
+const INPUT_SHOWN = 2000;
+const OUTPUT_SHOWN = 4000;
+
+function searchable(item: HistoryItem): string[] {
+  return [item.inputText, item.outputText, item.actionLabel].map((v) =>
+    text(v).toLowerCase(),
   );
 }
 
@@ -61,10 +64,17 @@ export default function HistoryView({
     }
   };
 
+  // Lower-cased once per load, and only while there is a filter to match.
+  const filtering = historyFilter !== "";
+  const lowered = useMemo(
+    () => (filtering ? historyItems.map(searchable) : []),
+    [historyItems, filtering],
+  );
+  const needle = historyFilter.toLowerCase();
   const shown = historyItems.filter(
-    (item) =>
+    (item, i) =>
       (!historyFavoritesOnly || item.isFavorite === true) &&
-      matches(item, historyFilter),
+      (!filtering || lowered[i].some((v) => v.includes(needle))),
   );
   const emptyLine =
     historyItems.length === 0
@@ -168,10 +178,10 @@ export default function HistoryView({
                 </span>
               </div>
               <p className={`mt-1 truncate text-[11px] ${muted}`}>
-                Input: {text(item.inputText)}
+                Input: {text(item.inputText).slice(0, INPUT_SHOWN)}
               </p>
               <p className="mt-0.5 line-clamp-2 text-xs">
-                {text(item.outputText)}
+                {text(item.outputText).slice(0, OUTPUT_SHOWN)}
               </p>
             </div>
           ))

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FakeShell, installFakeShell } from "../test/fakeShell";
+import { resultBox, resultText, typeResult } from "../test/resultBox";
 import ResultView from "./ResultView";
 
 describe("ResultView", () => {
@@ -24,22 +25,20 @@ describe("ResultView", () => {
     );
     return { onOutput, onBack };
   }
-  const box = () =>
-    screen.getByPlaceholderText("AI result will appear here...");
   const copy = () => screen.getByRole("button", { name: /Cop/ });
   const paste = () => screen.getByRole("button", { name: /Past/ });
 
   it("edits keep the Edited badge even when changed back", () => {
     renderResult("abc");
     expect(screen.queryByText("✏️ Edited")).toBeNull();
-    fireEvent.change(box(), { target: { value: "abcd" } });
-    fireEvent.change(box(), { target: { value: "abc" } });
+    typeResult("abcd");
+    typeResult("abc");
     expect(screen.getByText("✏️ Edited")).toBeInTheDocument();
   });
 
   it("Copy sends the edited text and is disabled while Copied shows", () => {
     renderResult("abc");
-    fireEvent.change(box(), { target: { value: "edited" } });
+    typeResult("edited");
     fireEvent.click(copy());
     expect(shell.callsOf("copy_to_clipboard")).toEqual([
       { command: "copy_to_clipboard", args: { text: "edited" } },
@@ -81,5 +80,33 @@ describe("ResultView", () => {
     expect(paste()).toHaveAttribute("title", "Cannot paste in this location");
     fireEvent.click(copy());
     expect(shell.callsOf("copy_to_clipboard")).toHaveLength(1);
+  });
+
+  it("typing only spaces disables Copy and Paste again", () => {
+    renderResult("abc");
+    typeResult("  \n ");
+    expect(copy()).toBeDisabled();
+    expect(paste()).toBeDisabled();
+    typeResult(" x");
+    expect(copy()).toBeEnabled();
+  });
+
+  it("draws as many lines for a long result as for a short one", () => {
+    const drawn = (lines: number) => {
+      const text = Array.from({ length: lines }, (_, i) => `line ${i}`).join(
+        "\n",
+      );
+      const { unmount } = render(
+        <ResultView result={text} onOutput={vi.fn()} onBack={vi.fn()} />,
+      );
+      expect(resultText()).toBe(text);
+      const count = resultBox().querySelectorAll(".cm-line").length;
+      unmount();
+      return count;
+    };
+    const short = drawn(1_000);
+    expect(short).toBeGreaterThan(0);
+    expect(short).toBeLessThan(1_000);
+    expect(drawn(100_000)).toBeLessThan(short * 2);
   });
 });

@@ -1,11 +1,14 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { api } from "../bridge";
+import ResultBox, { type ResultBoxHandle } from "./ResultBox";
+import { fieldLook } from "./looks";
 
 interface Props {
   result: string;
   onOutput: (text: string) => void;
   onBack: () => void;
   isPasteable?: boolean;
+  isDark?: boolean;
 }
 
 export default function ResultView({
@@ -13,17 +16,20 @@ export default function ResultView({
   onOutput,
   onBack,
   isPasteable = true,
+  isDark = false,
 }: Props) {
-  const [editedText, setEditedText] = useState(result);
+  // The box holds editedText; it is read out only when Copy or Paste needs it.
+  const editedText = useRef<ResultBoxHandle>(null);
+  const [blank, setBlank] = useState(() => result.trim() === "");
   const [edited, setEdited] = useState(false);
   const [copied, setCopied] = useState(false);
   const [pasting, setPasting] = useState(false);
   const [pasted, setPasted] = useState(false);
 
-  const blank = editedText.trim() === "";
+  const text = () => editedText.current?.text() ?? result;
 
   const copy = () => {
-    api().copyToClipboard(editedText);
+    api().copyToClipboard(text());
     setCopied(true);
     setTimeout(() => setCopied(false), 2000);
   };
@@ -35,7 +41,7 @@ export default function ResultView({
       setPasted(true);
       setTimeout(() => setPasted(false), 2000);
     }, 300);
-    onOutput(editedText);
+    onOutput(text());
   };
 
   const pasteDisabled = pasting || pasted || blank || !isPasteable;
@@ -43,14 +49,15 @@ export default function ResultView({
   return (
     <div className="flex h-full flex-col gap-2 p-3">
       <div className="relative flex-1">
-        <textarea
-          value={editedText}
-          onChange={(e) => {
-            setEditedText(e.target.value);
+        <ResultBox
+          ref={editedText}
+          initialText={result}
+          onEdit={(isBlank) => {
+            setBlank(isBlank);
             setEdited(true);
           }}
           placeholder="AI result will appear here..."
-          className="h-full min-h-[140px] w-full resize-none rounded-lg border border-gray-200 bg-gray-50 p-2.5 text-sm text-gray-800 outline-none focus:border-violet-500"
+          className={`h-full min-h-[140px] w-full overflow-hidden rounded-lg border text-sm focus-within:border-violet-500 ${fieldLook(isDark)}`}
         />
         {edited && (
           <span className="absolute top-2 right-2 rounded bg-amber-100 px-1.5 py-0.5 text-[10px] text-amber-700">
@@ -95,7 +102,11 @@ export default function ResultView({
           type="button"
           aria-label="Back"
           onClick={onBack}
-          className="rounded-lg border border-gray-200 bg-white px-3 py-2 text-xs text-gray-600 hover:bg-gray-50"
+          className={`rounded-lg border px-3 py-2 text-xs ${
+            isDark
+              ? "border-gray-700 bg-gray-800 text-gray-300 hover:bg-gray-700"
+              : "border-gray-200 bg-white text-gray-600 hover:bg-gray-50"
+          }`}
         >
           ←
         </button>

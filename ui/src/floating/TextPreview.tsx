@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { mutedText } from "./looks";
 import { hasLinks, previewText, textStats } from "./textStats";
 
@@ -8,7 +9,8 @@ export default function TextPreview({
   text: string;
   isDark: boolean;
 }) {
-  const { words, chars, lines } = textStats(text);
+  const { words, chars, lines } = useMemo(() => textStats(text), [text]);
+  const links = useMemo(() => hasLinks(text), [text]);
   return (
     <div
       data-testid="preview"
@@ -22,7 +24,7 @@ export default function TextPreview({
           {previewText(text)}
           {"\u201d"}
         </p>
-        {hasLinks(text) && (
+        {links && (
           <span
             className={`shrink-0 rounded px-1.5 py-0.5 text-[10px] ${
               isDark

@@ -1,3 +1,5 @@
+import { colonPretest, parenPretest } from "./embedPretests";
+
 export interface EmbedOutcome {
   result: string;
   html?: string;
@@ -5,11 +7,6 @@ export interface EmbedOutcome {
 
 // The page's patterns are read without the u flag on purpose: \w is ASCII only,
 // \s is the ECMAScript white-space set, and lengths count UTF-16 code units.
-const COLON_PRETEST =
-  /(\w[^:\n]+?):\s*(https?:\/\/[^\s]+|www\.[^\s]+|[a-zA-Z0-9][a-zA-Z0-9-]+\.[a-zA-Z]{2,}[^\s]*)/;
-const PAREN_PRETEST =
-  /(\w[^\(\n]+?)\s*\((https?:\/\/[^\s\)]+|www\.[^\s\)]+|[a-zA-Z0-9][a-zA-Z0-9-]+\.[a-zA-Z]{2,}[^\s\)]*)\)/;
-
 const COLON_PATTERN =
   /(?:[""]([^""]{1,60})[""]|([A-Za-z](?:[\w\s]{1,60}?))):\s*((?:https?:\/\/)?(?:www\.)?[a-zA-Z0-9][a-zA-Z0-9-]*(?:\.[a-zA-Z]{2,})+(?:\/[^\s)}\]""',;]*)?)/g;
 const PAREN_PATTERN =
@@ -92,8 +89,8 @@ function findEntries(text: string): Entry[] {
 }
 
 function embed(text: string): EmbedOutcome {
-  const colon = COLON_PRETEST.test(text);
-  const paren = PAREN_PRETEST.test(text);
+  const colon = colonPretest(text);
+  const paren = parenPretest(text);
   console.log("[Auto-embed] pre-test colon:", colon, "parenthesis:", paren);
   if (!colon && !paren) return { result: text };
 

@@ -1,4 +1,9 @@
-import { defaultThemePreset, themePresets } from "../theme";
+import {
+  defaultThemePreset,
+  presetInForce,
+  standingOut,
+  themePresets,
+} from "../theme";
 import SectionCard from "./SectionCard";
 
 export type DisplayMode = "light" | "dark" | "auto";
@@ -9,36 +14,43 @@ const displayModes: { mode: DisplayMode; label: string }[] = [
   { mode: "auto", label: "🔄 Auto" },
 ];
 
+// Dark look: the chosen mode is light on the dark card.
+const chosenModeInDark = {
+  background: "#f9fafb",
+  borderColor: "#f9fafb",
+  color: "#111827",
+};
+
 interface Props {
+  dark: boolean;
   theme: unknown;
-  themePreset: unknown;
+  customThemeColor: unknown;
+  customHeaderColor: unknown;
   justApplied: boolean;
   onDisplayMode: (mode: DisplayMode) => void;
   onPreset: (presetId: string) => void;
 }
 
 export default function AppearanceSection({
+  dark,
   theme,
-  themePreset,
+  customThemeColor,
+  customHeaderColor,
   justApplied,
   onDisplayMode,
   onPreset,
 }: Props) {
-  const chosen =
-    typeof themePreset === "string" && themePreset !== ""
-      ? themePreset
-      : defaultThemePreset;
-  const showReset =
-    typeof themePreset === "string" &&
-    themePreset !== "" &&
-    themePreset !== defaultThemePreset;
+  // Derived from the colours, so a reopened window or an import shows what
+  // is in force.
+  const chosen = presetInForce(customThemeColor, customHeaderColor);
+  const showReset = chosen !== defaultThemePreset;
   return (
     <SectionCard
       title={
         <>
           Appearance
           {justApplied && (
-            <span className="animate-pulse text-sm font-medium text-green-600">
+            <span className="animate-pulse text-sm font-medium text-green-700">
               ✓ Applied!
             </span>
           )}
@@ -54,6 +66,7 @@ export default function AppearanceSection({
             type="button"
             aria-pressed={theme === mode}
             onClick={() => onDisplayMode(mode)}
+            style={theme === mode && dark ? chosenModeInDark : undefined}
             className={
               "flex-1 rounded-lg border px-3 py-2 text-sm font-medium " +
               (theme === mode
@@ -84,6 +97,12 @@ export default function AppearanceSection({
       <div className="grid grid-cols-3 gap-3">
         {Object.entries(themePresets).map(([id, preset]) => {
           const isChosen = id === chosen;
+          // The chosen card's border against the others' grey one.
+          const mark = standingOut(
+            preset.accent,
+            dark ? "#374151" : "#e5e7eb",
+            3,
+          );
           return (
             <button
               key={id}
@@ -99,8 +118,8 @@ export default function AppearanceSection({
               style={
                 isChosen
                   ? {
-                      border: `2px solid ${preset.accent}`,
-                      boxShadow: `0 0 0 1px ${preset.accent}33`,
+                      border: `2px solid ${mark}`,
+                      boxShadow: `0 0 0 1px ${mark}33`,
                     }
                   : undefined
               }
@@ -113,7 +132,7 @@ export default function AppearanceSection({
               />
               <span className="flex items-center gap-1 text-sm font-medium text-gray-900">
                 {preset.name}
-                {isChosen && <span style={{ color: preset.accent }}>✓</span>}
+                {isChosen && <span style={{ color: mark }}>✓</span>}
               </span>
             </button>
           );

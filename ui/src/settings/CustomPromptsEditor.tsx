@@ -1,4 +1,4 @@
-import { useId, useState } from "react";
+import { useEffect, useId, useRef, useState } from "react";
 import type { CustomPrompt } from "../types";
 import {
   commitPrompt,
@@ -13,12 +13,19 @@ import { useRevealOnChange } from "./useRevealOnChange";
 interface Props {
   prompts: CustomPrompt[];
   onChange: (prompts: CustomPrompt[]) => void;
+  // Counts the times the tab was opened to add a prompt; each scrolls the
+  // editor into view.
+  revealed?: number;
 }
 
 const gradientButton =
   "rounded-lg bg-linear-to-r from-violet-600 to-purple-600 px-4 py-2 text-sm font-medium text-white shadow-sm hover:from-violet-700 hover:to-purple-700";
 
-export default function CustomPromptsEditor({ prompts, onChange }: Props) {
+export default function CustomPromptsEditor({
+  prompts,
+  onChange,
+  revealed = 0,
+}: Props) {
   const [editingId, setEditingId] = useState<string | null>(null);
   const [draftLabel, setDraftLabel] = useState("");
   const [draftPrompt, setDraftPrompt] = useState("");
@@ -28,6 +35,10 @@ export default function CustomPromptsEditor({ prompts, onChange }: Props) {
     editingId,
   );
   const ids = useId();
+  const card = useRef<HTMLElement>(null);
+  useEffect(() => {
+    if (revealed > 0) card.current?.scrollIntoView({ block: "start" });
+  }, [revealed]);
 
   const startEditing = (id: string, label = "", prompt = "", icon = "") => {
     setEditingId(id);
@@ -55,7 +66,10 @@ export default function CustomPromptsEditor({ prompts, onChange }: Props) {
   const isUpdate = prompts.some((p) => p.id === editingId);
 
   return (
-    <section className="rounded-xl border border-gray-200 bg-white p-5 shadow-sm">
+    <section
+      ref={card}
+      className="rounded-xl border border-gray-200 bg-white p-5 shadow-sm"
+    >
       <div className="mb-4 flex items-start justify-between gap-3">
         <div>
           <h2 className="text-base font-semibold text-gray-900">

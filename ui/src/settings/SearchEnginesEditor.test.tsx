@@ -39,6 +39,7 @@ describe("SearchEnginesEditor", () => {
   let scrolls: unknown[];
   beforeEach(() => {
     shell = installFakeShell();
+    shell.reply("open_url", { success: true });
     scrolls = [];
     Element.prototype.scrollIntoView = function (arg?: unknown) {
       scrolls.push(arg);

@@ -150,7 +150,7 @@ export default function SearchEnginesEditor({ engines, onChange }: Props) {
               title="Test this URL before adding"
               disabled={!newEngine.url}
               onClick={() =>
-                testSearchEngine({
+                void testSearchEngine({
                   id: "temp",
                   name: newEngine.name || "New Engine",
                   url: newEngine.url,
@@ -242,7 +242,7 @@ export default function SearchEnginesEditor({ engines, onChange }: Props) {
                 <button
                   type="button"
                   title="Test this search engine"
-                  onClick={() => testSearchEngine(engine)}
+                  onClick={() => void testSearchEngine(engine)}
                   className={smallButton}
                 >
                   🧪 Test

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "../test/fakeShell";
 import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
+import { standingOut } from "../theme";
 import SettingsPage, { unreadableNotice } from "./SettingsPage";
 
 const promptA: CustomPrompt = {
@@ -561,9 +562,10 @@ describe("API Keys", () => {
 });
 
 describe("Save button", () => {
+  // Ocean's accent is darkened until white text reads on it.
   it.each([
     ["", "linear-gradient(to right, #7c3aed, #9333ea)"],
-    ["#0ea5e9", "linear-gradient(to right, #0ea5e9, #0ea5e9cc)"],
+    ["#0ea5e9", "linear-gradient(to right, #0a7aac, #096e9b)"],
   ])("while dirty with accent %j shows %s", async (accent, background) => {
     await openWindow(stored({ customThemeColor: accent }));
     fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
@@ -618,6 +620,46 @@ describe("Save button", () => {
     expect(saveButton()).toHaveTextContent("Save Settings");
     expect(saveButton()).toBeEnabled();
   });
+});
+
+describe("closing the window", () => {
+  const closeAsked = () => {
+    const event = new Event("beforeunload", { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  };
+
+  it("asks before closing only while edits of the Save button are not saved", async () => {
+    await openWindow();
+    expect(closeAsked()).toBe(false);
+    fireEvent.click(
+      screen.getByLabelText("Pin tooltip (stays open until manually closed)"),
+    );
+    expect(closeAsked()).toBe(true);
+    fireEvent.click(saveButton());
+    await settle();
+    expect(closeAsked()).toBe(false);
+  });
+
+  it.each([
+    [{ success: true }, ["close_settings_window"]],
+    [{ success: false, error: "disk full" }, []],
+  ])(
+    "saving as the window closes sends the edits, then closes on %j",
+    async (reply, closing) => {
+      shell.reply("save_settings", reply);
+      await openWindow();
+      fireEvent.click(
+        screen.getByLabelText("Pin tooltip (stays open until manually closed)"),
+      );
+      act(() => shell.emit("save-before-close", null));
+      await settle();
+      expect(saves()).toEqual([sentBack({ stickyTooltip: true })]);
+      expect(
+        shell.commands().filter((c) => c === "close_settings_window"),
+      ).toEqual(closing);
+    },
+  );
 });
 
 describe("appearance", () => {
@@ -694,15 +736,20 @@ describe("appearance", () => {
     expect(screen.getByText("✓ Applied!")).toBeInTheDocument();
     const ocean = button(/Ocean/);
     expect(ocean).toHaveAttribute("aria-pressed", "true");
+    // Ocean's accent darkened until it stands apart from the grey card
+    // borders and from the white tab bar by 3:1.
+    const mark = standingOut("#0ea5e9", "#e5e7eb", 3);
     expect(ocean).toHaveStyle({
-      border: "2px solid #0ea5e9",
-      boxShadow: "0 0 0 1px #0ea5e933",
+      border: `2px solid ${mark}`,
+      boxShadow: `0 0 0 1px ${mark}33`,
     });
-    expect(within(ocean).getByText("✓")).toHaveStyle({ color: "#0ea5e9" });
-    expect(tab("General")).toHaveStyle({ borderBottomColor: "#0ea5e9" });
+    expect(within(ocean).getByText("✓")).toHaveStyle({ color: mark });
+    expect(tab("General")).toHaveStyle({
+      borderBottomColor: standingOut("#0ea5e9", "#ffffff", 3),
+    });
     fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
     expect(saveButton()).toHaveStyle({
-      background: "linear-gradient(to right, #0ea5e9, #0ea5e9cc)",
+      background: "linear-gradient(to right, #0a7aac, #096e9b)",
     });
     fireEvent.click(button("Reset to default"));
     expect(saves()[1]).toEqual({
@@ -716,7 +763,7 @@ describe("appearance", () => {
   });
 
   it("shows the three presets with their gradients in order", async () => {
-    await openWindow(stored({ customThemeColor: "#f97316" }));
+    await openWindow();
     const cards = ["Violet", "Ocean", "Sunset"].map((n) =>
       button(new RegExp(n)),
     );
@@ -725,6 +772,25 @@ describe("appearance", () => {
       background: "linear-gradient(135deg, #fb923c, #dc2626)",
     });
   });
+
+  it.each([
+    ["Ocean's colours", "#0ea5e9", "#0284c7", "Ocean"],
+    ["Sunset's colours", "#f97316", "#ea580c", "Sunset"],
+    ["no colours", "", "", "Violet"],
+    ["colours of one's own", "#f97316", "#123456", null],
+  ])(
+    "a window opened on %s shows the preset in force",
+    async (_, customThemeColor, customHeaderColor, chosen) => {
+      await openWindow(stored({ customThemeColor, customHeaderColor }));
+      const pressed = ["Violet", "Ocean", "Sunset"].filter(
+        (n) => button(new RegExp(n)).getAttribute("aria-pressed") === "true",
+      );
+      expect(pressed).toEqual(chosen ? [chosen] : []);
+      expect(screen.queryByText("Reset to default") !== null).toBe(
+        chosen !== "Violet",
+      );
+    },
+  );
 });
 
 describe("other General sections", () => {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { api } from "../bridge";
 import { themePresets } from "../theme";
 import type {
@@ -80,10 +80,19 @@ export default function SettingsPage() {
     };
   }, [takeLoaded]);
 
+  // A tab opened for an action (the popup's "+ Prompt") shows that action's
+  // control; one the user picks opens at its top.
+  const [openedForAction, setOpenedForAction] = useState(0);
+  const selectTab = (tab: TabId) => {
+    setActiveTab(tab);
+    setOpenedForAction(0);
+  };
   useEffect(
     () =>
       api().onNavigateToTab((tab) => {
-        if (isTabId(tab)) setActiveTab(tab);
+        if (!isTabId(tab)) return;
+        setActiveTab(tab);
+        setOpenedForAction((n) => n + 1);
       }),
     [],
   );
@@ -114,20 +123,39 @@ export default function SettingsPage() {
 
   const dirty = canSave && settingsDiffer(settings, savedSettings);
 
-  const save = () => {
+  // closeAfter: the user chose to save as the window closes; a save that
+  // fails keeps the window open with the edits.
+  const save = (closeAfter = false) => {
     if (!canSave) return;
     const sent = settings;
     api()
       .saveSettings(outgoing(sent, savedSettings))
       .then(
-        () => {
+        (reply) => {
           setSavedSettings(sent);
           setJustSaved(true);
           later(() => setJustSaved(false), 2000);
+          if (closeAfter && reply?.success !== false) api().closeWindow();
         },
         () => undefined,
       );
   };
+  const saveNow = useRef(save);
+  saveNow.current = save;
+
+  // Closing the window with edits not yet saved makes the shell ask whether
+  // to save them, drop them or keep the window.
+  useEffect(() => {
+    if (!dirty) return;
+    const ask = (event: BeforeUnloadEvent) => {
+      event.preventDefault();
+      event.returnValue = "";
+    };
+    window.addEventListener("beforeunload", ask);
+    return () => window.removeEventListener("beforeunload", ask);
+  }, [dirty]);
+
+  useEffect(() => api().onSaveBeforeClose(() => saveNow.current(true)), []);
 
   const applyAppearance = (next: AppSettings) => {
     setSettings(next);
@@ -220,7 +248,8 @@ export default function SettingsPage() {
       <TabBar
         active={activeTab}
         accent={accent || defaultAccent}
-        onSelect={setActiveTab}
+        dark={dark}
+        onSelect={selectTab}
       />
       {/* Each tab gets its own scroll area, so it opens at its top. */}
       <main key={activeTab} className="flex-1 overflow-y-auto">
@@ -249,8 +278,10 @@ export default function SettingsPage() {
                 onChange={(hotkey) => updateSetting("hotkey", hotkey)}
               />
               <AppearanceSection
+                dark={dark}
                 theme={settings.theme}
-                themePreset={settings.themePreset}
+                customThemeColor={settings.customThemeColor}
+                customHeaderColor={settings.customHeaderColor}
                 justApplied={justApplied}
                 onDisplayMode={chooseDisplayMode}
                 onPreset={choosePreset}
@@ -293,6 +324,7 @@ export default function SettingsPage() {
               <CustomPromptsEditor
                 prompts={listOf<CustomPrompt>(settings.customPrompts)}
                 onChange={(list) => updateSetting("customPrompts", list)}
+                revealed={openedForAction}
               />
             </>
           )}
@@ -314,7 +346,8 @@ export default function SettingsPage() {
             justSaved={justSaved}
             enabled={canSave && (dirty || justSaved)}
             accent={accent}
-            onSave={save}
+            dark={dark}
+            onSave={() => save()}
           />
         }
       />

@@ -1,12 +1,16 @@
+import { standingOut } from "../theme";
 import { tabs, type TabId } from "./settingsState";
 
 interface Props {
   active: TabId;
   accent: string;
+  dark: boolean;
   onSelect: (tab: TabId) => void;
 }
 
-export default function TabBar({ active, accent, onSelect }: Props) {
+export default function TabBar({ active, accent, dark, onSelect }: Props) {
+  // The active tab's underline against the bar, which the others show.
+  const indicator = standingOut(accent, dark ? "#1f2937" : "#ffffff", 3);
   return (
     <nav
       role="tablist"
@@ -28,7 +32,7 @@ export default function TabBar({ active, accent, onSelect }: Props) {
               (isActive ? "text-gray-900" : "text-gray-500 hover:text-gray-700")
             }
             style={{
-              borderBottom: `2px solid ${isActive ? accent : "transparent"}`,
+              borderBottom: `2px solid ${isActive ? indicator : "transparent"}`,
             }}
           >
             {tab.label}

@@ -47,8 +47,9 @@ describe("testSearchEngine", () => {
       "https://d.example/?q={{QUERY}}",
     ],
     ["needs no marker", "e.example/", "https://e.example/"],
-  ])("%s", (_what, url, address) => {
-    testSearchEngine(engine("Mine", url));
+  ])("%s", async (_what, url, address) => {
+    shell.reply("open_url", { success: true });
+    await testSearchEngine(engine("Mine", url));
     expect(shell.calls).toEqual([
       { command: "open_url", args: { url: address } },
     ]);
@@ -59,8 +60,44 @@ describe("testSearchEngine", () => {
     expect(shell.alerts).toEqual([opened("Mine")]);
   });
 
-  it("reports a template that forms no URL, quoting it as typed", () => {
-    testSearchEngine(engine("Broken", "my site.example/?q={{query}}"));
+  it.each([
+    [
+      "the browser did not start",
+      {
+        success: false,
+        error: "Recorder could not open the address (it ended with status 4)",
+      },
+      "Recorder could not open the address (it ended with status 4)",
+    ],
+    [
+      "the address was refused",
+      {
+        success: false,
+        error: "only web, mail and telephone addresses are opened",
+      },
+      "only web, mail and telephone addresses are opened",
+    ],
+    ["no reply", null, "the address could not be opened"],
+  ])("reports a failure when %s", async (_, reply, reason) => {
+    shell.reply("open_url", reply);
+    await testSearchEngine(engine("Mine", "https://a.example/?q={{query}}"));
+    expect(shell.alerts).toEqual([
+      "❌ Failed to test search engine.\n\n" +
+        `Error: ${reason}\n\n` +
+        "Please check your URL format and try again.",
+    ]);
+  });
+
+  it("reports a failure when the call is refused", async () => {
+    shell.reject("open_url", "Refused");
+    await testSearchEngine(engine("Mine", "https://a.example/?q={{query}}"));
+    expect(shell.alerts).toEqual([
+      "❌ Failed to test search engine.\n\nError: Refused\n\nPlease check your URL format and try again.",
+    ]);
+  });
+
+  it("reports a template that forms no URL, quoting it as typed", async () => {
+    await testSearchEngine(engine("Broken", "my site.example/?q={{query}}"));
     expect(shell.calls).toEqual([]);
     expect(shell.alerts).toEqual([
       "Invalid URL format for Broken.\n\n" +
@@ -70,8 +107,8 @@ describe("testSearchEngine", () => {
     ]);
   });
 
-  it("reports a template that is not a text", () => {
-    testSearchEngine(engine("Odd", 42));
+  it("reports a template that is not a text", async () => {
+    await testSearchEngine(engine("Odd", 42));
     expect(shell.calls).toEqual([]);
     expect(console.error).toHaveBeenCalledWith(
       "[Test Search] Error:",

@@ -15,7 +15,9 @@ export function newSearchEngine(name: string, url: string): CustomSearchEngine {
 }
 
 // Opens the template filled with a fixed query, so the user sees what a search will open.
-export function testSearchEngine(engine: CustomSearchEngine): void {
+export async function testSearchEngine(
+  engine: CustomSearchEngine,
+): Promise<void> {
   try {
     let address = engine.url.replaceAll(
       "{{query}}",
@@ -36,7 +38,11 @@ export function testSearchEngine(engine: CustomSearchEngine): void {
       return;
     }
     console.log("[Test Search] Opening test URL:", address);
-    api().openUrl(address);
+    const reply = await api().tryOpenUrl(address);
+    if (reply?.success !== true) {
+      reportFailure(reply?.error || "the address could not be opened");
+      return;
+    }
     window.alert(
       "✅ Test search opened!\n\n" +
         `Engine: ${engine.name}\n` +
@@ -45,10 +51,14 @@ export function testSearchEngine(engine: CustomSearchEngine): void {
     );
   } catch (error) {
     console.error("[Test Search] Error:", error);
-    window.alert(
-      "❌ Failed to test search engine.\n\n" +
-        `Error: ${String(error)}\n\n` +
-        "Please check your URL format and try again.",
-    );
+    reportFailure(String(error));
   }
+}
+
+function reportFailure(reason: string): void {
+  window.alert(
+    "❌ Failed to test search engine.\n\n" +
+      `Error: ${reason}\n\n` +
+      "Please check your URL format and try again.",
+  );
 }

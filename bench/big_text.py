@@ -1,0 +1,152 @@
+"""A long selection through the real program: the selection held on PRIMARY, the hotkey, Rewrite, and an
+OpenAI-compatible server on 127.0.0.1 answering with a text as long. Times from the server's last byte to
+the result drawn on screen (two frames after the result box is in the page), the longest the page's main
+thread went without running a 5 ms timer meanwhile (until a second after the result is drawn), and the
+program's PSS (program and WebKit processes) at the end above its PSS idle before the selection."""
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+from process_memory import tree_kib
+from popup_window import BINARY, press_hotkey_until_revealed, start_client
+from webdriver import Driver, WebDriverError, program_environment
+
+SIZES = ((1_000_000, 0.5, 100), (10_000_000, 1.5, 200))  # bytes, goal s after the reply, goal stall ms
+WAIT_S = 180
+
+STAMPS = """
+const stamps = (window.__big = { longest: 0, drawn: null });
+let last = performance.now();
+(function tick() {
+  const now = performance.now();
+  stamps.longest = Math.max(stamps.longest, now - last);
+  last = now;
+  setTimeout(tick, 5);
+})();
+const observer = new MutationObserver(() => {
+  if (!document.querySelector('[data-view="result"] [placeholder="AI result will appear here..."]')) return;
+  observer.disconnect();
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    stamps.drawn = performance.timeOrigin + performance.now();
+  }));
+});
+observer.observe(document.body, { subtree: true, childList: true });
+"""
+
+
+def prose(size):
+    words = "the quick report shows that our team delivered every change on time and with care".split()
+    lines, length, i = [], 0, 0
+    while length < size:
+        line = " ".join(words[(i + k) % len(words)] for k in range(14)) + "."
+        lines.append(line if i % 6 else "")
+        length += len(line) + 1
+        i += 1
+    return "\n".join(lines)[:size]
+
+
+class Answer(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        reply = json.dumps({"choices": [{"message": {"content": self.server.answer}}]}).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+        self.wfile.flush()
+        self.server.replied = time.time() * 1000
+
+    def log_message(self, *args):
+        pass
+
+
+def program_pid():
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                if f.read().split(b"\0")[0] == BINARY.encode():
+                    return int(entry)
+        except (OSError, ValueError):
+            pass
+    raise RuntimeError("the program is not running")
+
+
+def page_value(driver, script):
+    """The script's first truthy answer; a frozen page may keep a single call waiting for long."""
+    deadline = time.monotonic() + WAIT_S
+    while time.monotonic() < deadline:
+        try:
+            value = driver.execute_script(script, timeout=WAIT_S)
+        except WebDriverError as error:
+            if "timeout" not in error.error:
+                raise
+            continue
+        if value:
+            return value
+        time.sleep(0.05)
+    raise TimeoutError(f"waited in vain: {script}")
+
+
+def one_size(size):
+    text = prose(size)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Answer)
+    server.answer = text
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    env, home = program_environment()
+    env.update(NO_AT_BRIDGE="1", WORDLARK_OPENAI_API_BASE=f"http://127.0.0.1:{server.server_address[1]}",
+               WORDLARK_DEFAULT_OPENAI_KEY="bench-key")
+    client = xclip = None
+    try:
+        client, client_xid = start_client(env, "x")
+        with Driver(BINARY, env=env) as driver:
+            driver.wait_for("return document.readyState === 'complete'")
+            pid = program_pid()
+            time.sleep(3)
+            idle = tree_kib(pid, ("Pss",))
+            # The selection: PRIMARY taken by xclip, while the client window stays in front.
+            selection = os.path.join(home, "selection.txt")
+            with open(selection, "w") as f:
+                f.write(text)
+            xclip = subprocess.Popen(["xclip", "-selection", "primary", "-i", "-quiet", selection],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
+            press_hotkey_until_revealed(driver, client_xid)
+            driver.wait_for("return !!document.querySelector('button[data-action-id=\"rewrite\"]')",
+                            timeout=WAIT_S)
+            driver.execute_script(STAMPS)
+            driver.click(driver.find_element('button[data-action-id="rewrite"]'))
+            drawn = page_value(driver, "return window.__big.drawn")
+            time.sleep(1)
+            longest = page_value(driver, "return window.__big.longest")
+            time.sleep(2)
+            grown = tree_kib(pid, ("Pss",)) - idle
+            return (drawn - server.replied) / 1000, longest, grown / 1024, size / 1e6
+    finally:
+        if xclip is not None:
+            xclip.kill()
+            xclip.wait()
+        if client is not None:
+            client.kill()
+            client.wait()
+        server.shutdown()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    print(f"{'selection':<10} {'reply -> drawn s':>17} {'goal':>6} {'longest stall ms':>17} {'goal':>6} "
+          f"{'PSS above idle MB':>18} {'/ text size':>12} {'goal':>6}")
+    for size, goal_s, goal_stall in SIZES:
+        seconds, longest, grown_mb, text_mb = one_size(size)
+        print(f"{size / 1e6:>7.0f} MB {seconds:>17.2f} {goal_s:>6.1f} {longest:>17.0f} {goal_stall:>6} "
+              f"{grown_mb:>18.0f} {grown_mb / text_mb:>12.1f} {3:>6}", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
