@@ -4,10 +4,12 @@
 #include <string>
 
 #include "session/backends.h"
-#include "session/gtk/gtk_window_rules.h"
 #include "session/wayland/abilities.h"
+#include "session/wayland/data_control_clipboard.h"
 #include "session/wayland/portal_shortcuts.h"
+#include "session/wayland/system_events.h"
 #include "session/wayland/wayland_connection.h"
+#include "session/wayland/wayland_window_rules.h"
 
 namespace wordlark {
 
@@ -46,13 +48,20 @@ bool desktop_has_portal_shortcuts() {
     return list.find(":KDE:") != std::string::npos;
 }
 
+std::shared_ptr<Clipboard> data_control_or_none(std::shared_ptr<MainThread> main, wayland::Selection which) {
+    auto clipboard = wayland::make_data_control_clipboard(std::move(main), which);
+    return clipboard ? *clipboard : nullptr;
+}
+
 class WaylandSession : public DesktopSession {
   public:
-    explicit WaylandSession(std::shared_ptr<MainThread> main) {
+    explicit WaylandSession(std::shared_ptr<MainThread> main)
+        : m_clipboard(data_control_or_none(main, wayland::Selection::Clipboard)),
+          m_primary(data_control_or_none(main, wayland::Selection::Primary)),
+          m_events(std::make_shared<wayland::SystemEvents>(m_primary)) {
         if (desktop_has_portal_shortcuts())
-            if (auto portal = wayland::make_portal_shortcuts(main))
-                m_shortcuts = *portal;
-        if (!m_shortcuts)
+            m_shortcuts = wayland::make_portal_shortcuts();
+        else
             m_shortcuts = std::make_shared<DesktopShortcutOnly>();
         auto connection = wayland::Connection::open();
         m_accessibility = std::make_shared<WaylandAccessibility>(
@@ -63,11 +72,17 @@ class WaylandSession : public DesktopSession {
     std::shared_ptr<Shortcuts> shortcuts() override { return m_shortcuts; }
     std::shared_ptr<Accessibility> accessibility() override { return m_accessibility; }
     std::shared_ptr<WindowRules> window_rules() override { return m_window_rules; }
+    std::shared_ptr<Clipboard> clipboard() override { return m_clipboard; }
+    std::shared_ptr<Clipboard> primary_selection() override { return m_primary; }
+    InProcessPrograms in_process_programs() override { return wayland::system_events_programs(m_events); }
 
   private:
+    std::shared_ptr<Clipboard> m_clipboard;
+    std::shared_ptr<Clipboard> m_primary;
+    std::shared_ptr<wayland::SystemEvents> m_events;
     std::shared_ptr<Shortcuts> m_shortcuts;
     std::shared_ptr<Accessibility> m_accessibility;
-    std::shared_ptr<WindowRules> m_window_rules = std::make_shared<gtk::GtkWindowRules>();
+    std::shared_ptr<WindowRules> m_window_rules = std::make_shared<wayland::WaylandWindowRules>();
 };
 
 } // namespace

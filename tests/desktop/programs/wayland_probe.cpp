@@ -36,7 +36,6 @@
 #include "session/wayland/toplevels.h"
 #include "session/wayland/virtual_keyboard.h"
 #include "session/wayland/wayland_connection.h"
-#include "shell/gtk/gtk_main_thread.h"
 
 using namespace wordlark;
 using namespace wordlark::wayland;
@@ -140,11 +139,9 @@ gboolean on_accelerator(gint, GIOCondition, gpointer data) {
 }
 
 int hotkey(const std::string& accelerator) {
-    auto shortcuts = make_portal_shortcuts(gtk::make_gtk_main_thread());
-    if (!shortcuts)
-        return fail(shortcuts.error().message);
+    auto shortcuts = make_portal_shortcuts();
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    Hotkey state{shortcuts->get(), loop, {}};
+    Hotkey state{shortcuts.get(), loop, {}};
     register_and_say(state, accelerator);
     guint input = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_accelerator, &state);
     g_main_loop_run(loop);
