@@ -11,6 +11,7 @@ class NoShortcuts : public Shortcuts {
     Result<void> register_global_shortcut(const std::string&, std::function<void(ShortcutState)>) override {
         return make_error("global shortcuts need an X11 display");
     }
+    HotkeyRoad road() const override { return HotkeyRoad::DesktopShortcut; }
 };
 
 class NoAccessibility : public Accessibility {

@@ -54,6 +54,8 @@ class PortalShortcuts : public Shortcuts {
         return {};
     }
 
+    HotkeyRoad road() const override { return HotkeyRoad::Portal; }
+
   private:
     void serve() {
         // Signals from the portal reach the global default context, which the main thread runs.

@@ -24,6 +24,7 @@ class DesktopShortcutOnly : public Shortcuts {
             "this desktop gives programs no global key: bind `wordlark --toggle` to one in its own "
             "shortcut settings");
     }
+    HotkeyRoad road() const override { return HotkeyRoad::DesktopShortcut; }
 };
 
 // The road can run when the compositor lets us read the selection, list the windows and type keys.
