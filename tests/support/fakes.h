@@ -169,8 +169,10 @@ class FakeAccessibility : public Accessibility {
         ++asked;
         return trusted;
     }
+    std::vector<std::string> missing() override { return lacking; }
     std::atomic<bool> trusted{true};
     std::atomic<int> asked{0};
+    std::vector<std::string> lacking; // set before the test's calls
 };
 
 class FakeCredentials : public Credentials {

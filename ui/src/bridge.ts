@@ -48,7 +48,10 @@ export interface ElectronAPI {
   showWarning(message: string): Promise<SuccessReply>;
   closeWindow(): void;
   openAccessibilitySettings(): void;
-  checkAccessibilityPermission(): Promise<{ granted: boolean }>;
+  checkAccessibilityPermission(): Promise<{
+    granted: boolean;
+    missing?: string[];
+  }>;
   checkForUpdates(): Promise<UpdateInfo>;
 }
 

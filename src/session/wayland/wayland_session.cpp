@@ -33,8 +33,11 @@ class WaylandAccessibility : public Accessibility {
     explicit WaylandAccessibility(std::unique_ptr<wayland::Connection> connection)
         : m_connection(std::move(connection)) {}
     // The connection is never dispatched after it opened, so its globals can be read from any thread.
-    bool AXIsProcessTrusted() override {
-        return m_connection && wayland::wayland_abilities(*m_connection).missing.empty();
+    bool AXIsProcessTrusted() override { return missing().empty(); }
+    std::vector<std::string> missing() override {
+        if (!m_connection)
+            return {"The program has no connection to the compositor."};
+        return wayland::wayland_abilities(*m_connection).missing;
     }
 
   private:
