@@ -1,7 +1,7 @@
 """The whole road through the real program as a native Wayland client, shared by the sway and KWin
 tests: a native GTK window holds a selection and the clipboard a text of its own; the hotkey (pressed by
 the caller's way) brings up the popup with the text; "Fix Grammar" is answered by a server on 127.0.0.1;
-Paste puts the answer in place of the selection; the clipboard holds its text again."""
+Paste puts the answer in place of the selection."""
 import shutil
 
 from checks import check
@@ -43,6 +43,8 @@ def travel(press_hotkey, while_shown=lambda: None, keyboard=False):
             body = driver.wait_for("return document.body.innerText.includes(arguments[0]) && "
                                    "document.body.innerText", SELECTED)
             check("the popup shows the selected text", SELECTED in body, True)
+            check("the capture, from PRIMARY, left the clipboard as it was",
+                  probe("read", "clipboard").get("text"), BEFORE)
             while_shown()
 
             driver.click(driver.find_element('button[data-action-id="fix-grammar"]'))
@@ -52,8 +54,8 @@ def travel(press_hotkey, while_shown=lambda: None, keyboard=False):
             if paste:
                 driver.click(paste[0])
                 check("the paste replaced the selected text", poll(lambda: writer.texts[-1:] == [ANSWER]), True)
-            check("the clipboard holds its text again",
-                  poll(lambda: probe("read", "clipboard").get("text") == BEFORE), True)
+            check("the clipboard holds the pasted text, as on X11",
+                  probe("read", "clipboard").get("text"), ANSWER)
             completions = [r for r in server.wait_for_requests(1) if r["path"] == "/v1/chat/completions"]
             check("one chat completion reached the server", len(completions), 1)
     finally:

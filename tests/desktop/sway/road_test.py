@@ -39,7 +39,8 @@ def main():
 
     def press(driver):
         tile.update(wait_until(lambda: windows().get("writer"), "the window in sway's tree"))
-        swaymsg("bindsym", "Ctrl+Shift+space", "exec", BINARY, "--toggle")
+        bound = swaymsg("--", "bindsym", "Ctrl+Shift+space", "exec", BINARY, "--toggle")
+        check("sway takes the binding", bound and bound[0].get("success"), True)
         probe("keys", "Control", "Shift", "space")
         driver.wait_for(REVEALED)
 
