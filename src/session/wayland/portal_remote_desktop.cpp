@@ -50,7 +50,9 @@ PortalRemoteDesktop::~PortalRemoteDesktop() {
 bool PortalRemoteDesktop::started() const { return m_state->started; }
 
 Result<void> PortalRemoteDesktop::start() {
-    auto session = create_portal_session(m_state->bus, kInterface, "wordlark", {}, kAnswerTimeout);
+    // A token of its own: the portal makes the session's path of the token, and the global shortcut's
+    // session, on the same bus connection, is "wordlark".
+    auto session = create_portal_session(m_state->bus, kInterface, "wordlark_keyboard", {}, kAnswerTimeout);
     if (!session)
         return session.error();
     m_state->session = *session;
