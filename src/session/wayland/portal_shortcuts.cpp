@@ -87,7 +87,8 @@ class PortalShortcuts : public Shortcuts {
                 bound_trigger = trigger;
                 continue;
             }
-            g_warning("cannot bind the portal shortcut %s (%s)", trigger.c_str(), bound.error().message.c_str());
+            g_warning("cannot bind the portal shortcut %s (%s)", trigger.c_str(),
+                      bound.error().message.c_str());
             // The session of the trigger before had to close first (the new one takes its name), so
             // that trigger is bound again.
             if (!bound_trigger.empty())
@@ -105,8 +106,6 @@ class PortalShortcuts : public Shortcuts {
 
 } // namespace
 
-std::shared_ptr<Shortcuts> make_portal_shortcuts() {
-    return std::make_shared<PortalShortcuts>();
-}
+std::shared_ptr<Shortcuts> make_portal_shortcuts() { return std::make_shared<PortalShortcuts>(); }
 
 } // namespace wordlark::wayland

@@ -146,7 +146,8 @@ ProcessOutput SystemEvents::keystroke(const std::string& name, const std::string
     if (!m_typer) {
         auto typer = open_key_typer(*m_connection);
         if (!typer)
-            return failed("execution error: System Events got an error: " + typer.error().message + ". (-10003)");
+            return failed("execution error: System Events got an error: " + typer.error().message +
+                          ". (-10003)");
         m_typer = std::move(*typer);
     }
     // Cmd+V is the paste, which each application takes with its own keys.

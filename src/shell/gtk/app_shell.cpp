@@ -150,8 +150,8 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     for (Facility facility : impl.registered) {
         switch (facility) {
         case Facility::ProcessShell:
-            facilities->processes =
-                std::make_shared<Processes>(standin_dirs(), Processes::kDeadline, session->in_process_programs());
+            facilities->processes = std::make_shared<Processes>(standin_dirs(), Processes::kDeadline,
+                                                                session->in_process_programs());
             break;
         case Facility::Clipboard:
             facilities->clipboard = session->clipboard();
