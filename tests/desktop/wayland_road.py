@@ -9,15 +9,11 @@ from completion_server import ANSWER, CompletionServer
 from popup_window import BINARY, REVEALED
 from waiting import poll, wait_until
 from wayland_desk import Held, end, probe, start_client
-from webdriver import CALL, Driver, on_bus, program_environment
+from webdriver import CALL, RESULT_TEXT, Driver, on_bus, program_environment
 
 SELECTED = "Their going to the libary tomorow."
 BEFORE = "What the clipboard held before."
 IDENTIFIER = "app.wordlark.Wordlark"
-RESULT_TEXT = """
-const field = document.querySelector('[placeholder="AI result will appear here..."]');
-return field ? [...field.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n') : null;
-"""
 
 
 def travel(press_hotkey, road, while_shown=lambda: None, keyboard=False):
