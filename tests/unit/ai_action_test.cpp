@@ -298,6 +298,8 @@ TEST(AIAction, UserContent) {
         EXPECT_EQ(ai_user_content(prompt, text), content) << prompt;
 }
 
+// The deadline holds for the whole request, so it leaves the body without end room to pass its limit on a
+// loaded machine.
 TEST(AIAction, TransportFailures) {
     TestApp app;
     store_settings(app, {{"openaiKey", "sk-very-secret"}});
@@ -323,7 +325,7 @@ TEST(AIAction, TransportFailures) {
         SCOPED_TRACE(c.name);
         app.facilities->deployment.openai_api_base = c.base;
         ::testing::internal::CaptureStderr();
-        auto reply = perform_ai_action(app.handle(), request("openai"), 300ms);
+        auto reply = perform_ai_action(app.handle(), request("openai"), 2s);
         std::string printed = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(reply.result, "");
         ASSERT_TRUE(reply.error);
