@@ -1,4 +1,4 @@
-"""A long selection through the real program: the selection held on PRIMARY, the hotkey, Rewrite, and an
+"""A long selection through the real program: the selection held on PRIMARY by the window in front, the hotkey, Rewrite, and an
 OpenAI-compatible server on 127.0.0.1 answering with a text as long. Times from the server's last byte to
 the result drawn on screen (two frames after the result box is in the page), the longest the page's main
 thread went without running a 5 ms timer meanwhile (until a second after the result is drawn), and the
@@ -13,7 +13,7 @@ import threading
 import time
 
 from process_memory import tree_kib
-from popup_window import BINARY, press_hotkey_until_revealed, start_client
+from popup_window import BINARY, CLIENT, press_hotkey_until_revealed
 from webdriver import Driver, WebDriverError, program_environment
 
 SIZES = ((1_000_000, 0.5, 100), (10_000_000, 1.5, 200))  # bytes, goal s after the reply, goal stall ms
@@ -66,6 +66,12 @@ class Answer(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def start_selection_client(env, path):
+    client = subprocess.Popen([CLIENT, "--class", "Writer", "--primary-file", path], stdout=subprocess.PIPE,
+                              text=True, env=env)
+    return client, json.loads(client.stdout.readline())["ready"]
+
+
 def program_pid():
     for entry in os.listdir("/proc"):
         try:
@@ -101,21 +107,18 @@ def one_size(size):
     env, home = program_environment()
     env.update(NO_AT_BRIDGE="1", WORDLARK_OPENAI_API_BASE=f"http://127.0.0.1:{server.server_address[1]}",
                WORDLARK_DEFAULT_OPENAI_KEY="bench-key")
-    client = xclip = None
+    client = None
     try:
-        client, client_xid = start_client(env, "x")
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             pid = program_pid()
             time.sleep(3)
             idle = tree_kib(pid, ("Pss",))
-            # The selection: PRIMARY taken by xclip, while the client window stays in front.
+            # The selection: PRIMARY held by the client window in front, longer than its field can hold.
             selection = os.path.join(home, "selection.txt")
             with open(selection, "w") as f:
                 f.write(text)
-            xclip = subprocess.Popen(["xclip", "-selection", "primary", "-i", "-quiet", selection],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(0.5)
+            client, client_xid = start_selection_client(env, selection)
             press_hotkey_until_revealed(driver, client_xid)
             driver.wait_for("return !!document.querySelector('button[data-action-id=\"rewrite\"]')",
                             timeout=WAIT_S)
@@ -128,9 +131,6 @@ def one_size(size):
             grown = tree_kib(pid, ("Pss",)) - idle
             return (drawn - server.replied) / 1000, longest, grown / 1024, size / 1e6
     finally:
-        if xclip is not None:
-            xclip.kill()
-            xclip.wait()
         if client is not None:
             client.kill()
             client.wait()

@@ -6,8 +6,10 @@
 //   {"text": TEXT}            the field's contents after every change
 //   {"copied": true}          after it answered a copy key
 //
-// usage: select_client --class NAME [--primary TEXT] [--copy TEXT] [--copy-image] [--hang-clipboard]
+// usage: select_client --class NAME [--primary TEXT] [--primary-file PATH] [--copy TEXT] [--copy-image]
+//                      [--hang-clipboard]
 //   --primary TEXT   the field holds TEXT, selected, so the application owns PRIMARY
+//   --primary-file PATH  the application owns PRIMARY with the file's text (longer than a field can hold)
 //   --copy TEXT      keeps its selection to itself (no PRIMARY) and puts TEXT on CLIPBOARD on the copy key
 //   --copy-image     the copy key puts a picture on CLIPBOARD instead of text
 //   --hang-clipboard takes CLIPBOARD and never answers a request for it
@@ -25,6 +27,7 @@ namespace {
 struct Options {
     std::string wm_class = "SelectClient";
     std::optional<std::string> primary;
+    std::optional<std::string> primary_file;
     std::optional<std::string> copy;
     bool copy_image = false;
     bool hang_clipboard = false;
@@ -106,6 +109,13 @@ gboolean on_mapped(GtkWidget* window, GdkEvent*, gpointer) {
     gtk_widget_grab_focus(entry);
     if (options.primary)
         gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
+    if (options.primary_file) {
+        gchar* contents = nullptr;
+        gsize length = 0;
+        if (g_file_get_contents(options.primary_file->c_str(), &contents, &length, nullptr))
+            gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_PRIMARY), contents, gssize(length));
+        g_free(contents);
+    }
     if (options.hang_clipboard) {
         static const GtkTargetEntry targets[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0}};
         gtk_clipboard_set_with_data(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), targets, 1, never_answer,
@@ -137,6 +147,8 @@ int main(int argc, char** argv) {
             options.wm_class = value();
         else if (arg == "--primary")
             options.primary = value();
+        else if (arg == "--primary-file")
+            options.primary_file = value();
         else if (arg == "--copy")
             options.copy = value();
         else if (arg == "--copy-image")

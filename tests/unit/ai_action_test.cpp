@@ -309,6 +309,7 @@ TEST(AIAction, TransportFailures) {
     LoopbackServer endless(endless_body());
     struct Case {
         std::string name, base, prefix, detail;
+        std::chrono::milliseconds timeout = 300ms;
     };
     const std::vector<Case> cases = {
         {"never answers", silent.base(), "Request failed: ", "timed out"},
@@ -319,13 +320,13 @@ TEST(AIAction, TransportFailures) {
          "Failed to parse response (HTTP 200 OK): error reading the response body: ", "timed out"},
         {"a body without end", endless.base(),
          "Failed to parse response (HTTP 200 OK): error reading the response body: ",
-         "the body is longer than 4 MiB"},
+         "the body is longer than 64 MiB", 60s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app.facilities->deployment.openai_api_base = c.base;
         ::testing::internal::CaptureStderr();
-        auto reply = perform_ai_action(app.handle(), request("openai"), 2s);
+        auto reply = perform_ai_action(app.handle(), request("openai"), c.timeout);
         std::string printed = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(reply.result, "");
         ASSERT_TRUE(reply.error);

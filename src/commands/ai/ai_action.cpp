@@ -49,7 +49,8 @@ AIResponse perform_ai_action(const AppHandle& app, const AIRequest& request,
     HttpRequest http = anthropic ? anthropic_request(app.deployment().anthropic_api_base, key, model, content)
                                  : openai_request(app.deployment().openai_api_base, key, model, content);
     http.timeout = timeout;
-    http.max_body_bytes = 4 * 1024 * 1024; // an answer of at most 1500 tokens is far smaller
+    // Compatible servers need not honour the token limit; a long selection may come back whole.
+    http.max_body_bytes = 64 * 1024 * 1024;
 
     auto response = get_app_state(app).http_client->http_request(http);
     if (!response)

@@ -6,6 +6,7 @@ import {
   useRef,
   useState,
 } from "react";
+import { flushSync } from "react-dom";
 import { api } from "../bridge";
 import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
 import ActionGrid from "./ActionGrid";
@@ -38,6 +39,11 @@ import SearchView from "./SearchView";
 import TextPreview from "./TextPreview";
 
 const EMPTY_FAVORITES: string[] = [];
+// A long text written whole to the console is copied into every message.
+const loggedText = (text: unknown) =>
+  typeof text === "string" && text.length > 100
+    ? `${text.slice(0, 100)}... (${text.length} chars)`
+    : text;
 const isBlank = (s: string) => s.trim() === "";
 const errorTextOf = (err: unknown) =>
   typeof err === "string" ? err : String(err);
@@ -61,6 +67,17 @@ function revealPopup() {
       root.classList.remove("floating-instant-hide");
       root.classList.add("floating-ready");
     });
+  });
+}
+
+// The history entry carries both texts to the back end, which takes the page a while for long ones: it is
+// sent once the result has been on screen for a frame, or after a moment when a hidden window draws nothing.
+function afterDrawn(): Promise<void> {
+  return new Promise((resolve) => {
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => setTimeout(resolve, 0)),
+    );
+    setTimeout(resolve, 250);
   });
 }
 
@@ -115,6 +132,14 @@ export default function FloatingPopup() {
   const [oneTimePanelOpen, setOneTimePanelOpen] = useState(false);
   const [oneTimePrompt, setOneTimePrompt] = useState("");
   const grantHandled = useRef(false);
+  // An action still running when the popup goes away records nothing afterwards.
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
   const cachedSettings = useRef<AppSettings | null>(null);
 
   const applySettings = useCallback((s: AppSettings) => {
@@ -233,13 +258,18 @@ export default function FloatingPopup() {
             dispatch({ type: "failed", captureId, errorText: reply.error });
             return;
           }
-          dispatch({
-            type: "finished",
-            captureId,
-            result: reply.result,
-            html: reply.html,
-          });
+          // Drawn at once, so that the wait for the screen below starts from the result.
+          flushSync(() =>
+            dispatch({
+              type: "finished",
+              captureId,
+              result: reply.result,
+              html: reply.html,
+            }),
+          );
           if (!stillShown()) return;
+          await afterDrawn();
+          if (!mounted.current) return;
           await api().addHistoryItem({
             inputText: text,
             outputText: reply.result,
@@ -263,7 +293,7 @@ export default function FloatingPopup() {
       const sent = oneTime ? o.replace("{{text}}", () => text) : prompt;
       console.log(
         "[FloatingPopup] action on text:",
-        text,
+        loggedText(text),
         "length:",
         text.length,
       );
@@ -276,7 +306,10 @@ export default function FloatingPopup() {
           text,
           provider: currentSettings.defaultProvider ?? "openai",
         });
-        console.log("[FloatingPopup] reply:", reply);
+        console.log("[FloatingPopup] reply:", {
+          ...reply,
+          result: loggedText(reply.result),
+        });
         if (reply.error) {
           dispatch({ type: "failed", captureId, errorText: reply.error });
           return;
@@ -292,14 +325,19 @@ export default function FloatingPopup() {
         return;
       }
 
-      dispatch({
-        type: "finished",
-        captureId,
-        result: outcome.result,
-        html: outcome.html,
-      });
+      // Drawn at once, so that the wait for the screen below starts from the result.
+      flushSync(() =>
+        dispatch({
+          type: "finished",
+          captureId,
+          result: outcome.result,
+          html: outcome.html,
+        }),
+      );
       // The user has moved on to another text: this result is not theirs to keep.
       if (!stillShown()) return;
+      await afterDrawn();
+      if (!mounted.current) return;
       try {
         await api().addHistoryItem({
           inputText: text,
