@@ -91,12 +91,12 @@ TEST(Dispatch, RejectsMalformedCallsWithTheirTexts) {
     }
 }
 
-TEST(Dispatch, TableHoldsTheTwentyEightCommandsOnce) {
+TEST(Dispatch, TableHoldsTheTwentyNineCommandsOnce) {
     std::set<std::string_view> names;
     for (const auto& entry : command_table())
         names.insert(entry.name);
-    EXPECT_EQ(command_table().size(), 28u);
-    EXPECT_EQ(names.size(), 28u);
+    EXPECT_EQ(command_table().size(), 29u);
+    EXPECT_EQ(names.size(), 29u);
 }
 
 TEST(Dispatch, RecordArgumentsReadFromObjectsAndArrays) {

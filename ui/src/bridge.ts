@@ -6,6 +6,7 @@ import type {
   AppSettings,
   ExtractLinksResult,
   HistoryItem,
+  HotkeyRoad,
   OcrResult,
   SearchResult,
   SettingsFileReply,
@@ -42,11 +43,15 @@ export interface ElectronAPI {
   clearHistory(): Promise<null>;
   toggleActionFavorite(actionId: string): Promise<null>;
   getLogFilePath(): Promise<string>;
+  getHotkeyRoad(): Promise<{ road: HotkeyRoad }>;
   openLogFile(): Promise<string>;
   showWarning(message: string): Promise<SuccessReply>;
   closeWindow(): void;
   openAccessibilitySettings(): void;
-  checkAccessibilityPermission(): Promise<{ granted: boolean }>;
+  checkAccessibilityPermission(): Promise<{
+    granted: boolean;
+    missing?: string[];
+  }>;
   checkForUpdates(): Promise<UpdateInfo>;
 }
 
@@ -129,6 +134,7 @@ export const electronAPI: ElectronAPI = {
   toggleActionFavorite: (actionId) =>
     call("toggle_action_favorite", { actionId }),
   getLogFilePath: () => call("get_log_file_path"),
+  getHotkeyRoad: () => call("get_hotkey_road"),
   openLogFile: () => call("open_log_file"),
   showWarning: (message) => call("show_warning", { message }),
   closeWindow: () => send("close_settings_window"),
