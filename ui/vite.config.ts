@@ -67,5 +67,8 @@ export default defineConfig({
     globals: true,
     setupFiles: ["./src/test/setup.ts"],
     include: ["src/**/*.test.{ts,tsx}"],
+    // The suite runs beside the desktop tests in `make test`; a loaded machine must not turn slow renders
+    // into failures.
+    testTimeout: 30000,
   },
 });

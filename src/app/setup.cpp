@@ -3,6 +3,7 @@
 #include "app/start_line.h"
 #include "app/tray.h"
 #include "commands/hotkey/hotkey.h"
+#include "commands/log/debug_log.h"
 #include "commands/stores/store_access.h"
 #include "commands/windows/app_windows.h"
 
@@ -22,14 +23,17 @@ std::string stored_hotkey(const AppHandle& app) {
 } // namespace
 
 Result<void> setup_app(const AppHandle& app) {
+    app.runtime().set_failure_log([identifier = app.context().identifier](const std::string& line) {
+        write_debug_log(identifier, line);
+    });
     (void)app.windows().set_activation_policy(ActivationPolicy::Accessory); // dropped: only the taskbar
 
     TrayOptions tray{
         .icon = tray_icon_image(app.context().default_window_icon),
         .icon_is_template = false,
         .menu = tray_menu_items(),
-        .on_menu_event = [app](const std::string& id) { on_tray_menu_event(app, id); },
-        .on_icon_event = [app](const TrayIconEvent& event) { on_tray_icon_event(app, event); },
+        .on_menu_event = weak_callback(app, on_tray_menu_event),
+        .on_icon_event = weak_callback(app, on_tray_icon_event),
         .on_quit = nullptr, // the tray ends the event loop itself
     };
     if (auto created = app.tray().create_tray(set_tray_tooltip(std::move(tray))); !created)

@@ -1,6 +1,7 @@
 #include "configuration/deployment.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "configuration/context.h"
 
@@ -32,8 +33,14 @@ Deployment deployment_from_environment() {
 
 Deployment take_deployment_from_environment() {
     Deployment deployment = deployment_from_environment();
-    for (const char* variable : kSecretVariables)
+    for (const char* variable : kSecretVariables) {
+        // unsetenv only drops the pointer: the text stays in the block that /proc/<pid>/environ shows,
+        // and that every forked copy of the process inherits, so it is wiped where it lies.
+        char* value = std::getenv(variable);
         ::unsetenv(variable);
+        if (value)
+            std::memset(value, 0, std::strlen(value));
+    }
     return deployment;
 }
 

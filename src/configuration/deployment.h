@@ -17,8 +17,9 @@ struct Deployment {
 // The built-in defaults with the environment's overrides applied.
 Deployment deployment_from_environment();
 
-// The same, taken once at start: the variables that carry a secret are read and then removed from the
-// environment, so that no WebKit process, stand-in or program opened for a link inherits them. Call
+// The same, taken once at start: the variables that carry a secret are read, then removed from the
+// environment and wiped from the memory that held them, so that neither /proc/<pid>/environ nor any WebKit
+// process, stand-in or program opened for a link shows them. Call
 // before any thread or child process exists (setenv and unsetenv are not safe beside other threads).
 Deployment take_deployment_from_environment();
 

@@ -27,6 +27,18 @@ template <class T> class Guarded {
     T m_value{};
 };
 
+// Sets a flag for as long as it lives, so that work in progress is marked ended however it ends.
+class ScopedFlag {
+  public:
+    explicit ScopedFlag(Guarded<bool>& flag) : m_flag(flag) { m_flag.set(true); }
+    ~ScopedFlag() { m_flag.set(false); }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+  private:
+    Guarded<bool>& m_flag;
+};
+
 // The one shared mutable state of the program.
 struct AppState {
     explicit AppState(std::shared_ptr<HttpClient> client) : http_client(std::move(client)) {}

@@ -17,6 +17,10 @@ class Credentials {
     virtual Result<void> store_secret(const std::string& name, const std::string& value) = 0;
     // Makes every waiting and later call fail at once: the program is ending.
     virtual void give_up() {}
+    // True once a call failed because the user declined to unlock the credential store, or after give_up:
+    // it is not to be asked again in this run. Any other failure may pass (a service that stopped, went
+    // or was replaced).
+    virtual bool declined() const { return false; }
 };
 
 } // namespace wordlark

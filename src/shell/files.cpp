@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "shell/byte_size_text.h"
 #include "shell/clock.h"
 
 namespace wordlark {
@@ -131,17 +133,27 @@ Result<void> write_file_atomically(const std::filesystem::path& path, std::strin
     return {};
 }
 
-Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path,
+                                                       std::size_t max_bytes) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT)
             return std::optional<std::string>{};
         return file_error("cannot read", path, errno);
     }
-    std::string text;
     struct stat info;
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode))
-        text.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(file.get(), &info) != 0)
+        return file_error("cannot read", path, errno);
+    if (!S_ISREG(info.st_mode))
+        return make_error("cannot read " + path.string() + ": it is not a regular file");
+    auto too_large = [&] {
+        return make_error("cannot read " + path.string() + ": it is larger than " +
+                          byte_size_text(max_bytes));
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes)
+        return too_large();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -152,13 +164,15 @@ Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::pa
         }
         if (count == 0)
             break;
+        if (text.size() + static_cast<std::size_t>(count) > max_bytes)
+            return too_large(); // it grew while being read
         text.append(buffer, static_cast<std::size_t>(count));
     }
     return std::optional<std::string>(std::move(text));
 }
 
-Result<std::string> read_utf8_file(const std::filesystem::path& path) {
-    auto text = read_file_if_exists(path);
+Result<std::string> read_utf8_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    auto text = read_file_if_exists(path, max_bytes);
     if (!text)
         return text.error();
     if (!*text)

@@ -28,11 +28,14 @@ Result<void> write_file_atomically(const std::filesystem::path& path, std::strin
 // links. A link that leads to nothing is an error.
 Result<std::filesystem::path> link_target(const std::filesystem::path& path);
 
-// The whole content of a file; none when it does not exist.
-Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path);
+// The whole content of a regular file of at most `max_bytes`; none when it does not exist. Anything else (a
+// FIFO, a device, a folder, a larger file) is an error at once: the file is opened without waiting for a
+// writer and only read once it is known to be a regular file.
+Result<std::optional<std::string>> read_file_if_exists(const std::filesystem::path& path,
+                                                       std::size_t max_bytes);
 
-// The whole content of a file that must hold UTF-8 text.
-Result<std::string> read_utf8_file(const std::filesystem::path& path);
+// The same for a file that must exist and hold UTF-8 text.
+Result<std::string> read_utf8_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 bool is_valid_utf8(std::string_view text);
 

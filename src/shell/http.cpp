@@ -8,6 +8,8 @@
 
 #include <curl/curl.h>
 
+#include "shell/byte_size_text.h"
+
 namespace wordlark {
 
 namespace {
@@ -64,8 +66,16 @@ struct Exchange {
     // reading the body, not of getting a response.
     bool response_arrived = false;
 
+    std::size_t max_body = 0;
+    bool too_long = false;
+
     static size_t on_body(char* data, size_t size, size_t count, void* user) {
-        static_cast<Exchange*>(user)->response.body.append(data, size * count);
+        auto& self = *static_cast<Exchange*>(user);
+        if (self.response.body.size() + size * count > self.max_body) {
+            self.too_long = true;
+            return 0; // curl ends the transfer
+        }
+        self.response.body.append(data, size * count);
         return size * count;
     }
 
@@ -196,6 +206,7 @@ Result<HttpResponse> HttpClient::http_request(const HttpRequest& request) {
     curl_easy_reset(curl); // keeps the handle's connection, forgets the last request's settings
 
     Exchange exchange;
+    exchange.max_body = request.max_body_bytes;
     // Only GET follows redirects: a request with a body carries a key in its headers, which must not
     // travel to wherever a redirect points.
     exchange.follows_redirects = request.method == "GET";
@@ -241,6 +252,8 @@ Result<HttpResponse> HttpClient::http_request(const HttpRequest& request) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     std::string message = error_text[0] ? std::string(error_text.data()) : curl_easy_strerror(code);
+    if (exchange.too_long)
+        message = "the body is longer than " + byte_size_text(request.max_body_bytes);
     m_impl->give_back(origin, curl);
 
     if (code != CURLE_OK && !exchange.response_arrived)

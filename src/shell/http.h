@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,14 +24,16 @@ struct HttpRequest {
     std::optional<std::string> body;
     // Replaces the client's own time-out for this request, from connecting to the end of the body.
     std::optional<std::chrono::milliseconds> timeout;
+    // The longest body taken; a longer one ends the request, with `body_error` saying so.
+    std::size_t max_body_bytes = 4 * 1024 * 1024;
 };
 
 struct HttpResponse {
     long status = 0;
     HttpHeaders headers;
     std::string body;
-    // Set when the response arrived but its body could not be read whole (the connection was cut, or the
-    // time-out ended while reading); `body` then holds what did arrive.
+    // Set when the response arrived but its body could not be read whole (the connection was cut, the
+    // time-out ended while reading, or the body was longer than allowed); `body` then holds what did arrive.
     std::optional<Error> body_error;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/processes.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -120,12 +122,9 @@ Result<pid_t> start_child(const std::filesystem::path& path, const std::string& 
     return pid;
 }
 
-int wait_status(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
+using Clock = std::chrono::steady_clock;
+
+int decode_status(int status) {
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     if (WIFSIGNALED(status))
@@ -133,19 +132,53 @@ int wait_status(pid_t pid) {
     return -1;
 }
 
+int wait_status(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return decode_status(status);
+}
+
+int milliseconds_until(Clock::time_point deadline) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+// The child's status once it ends; past the deadline it is killed first and `killed` is set.
+int wait_status_until(pid_t pid, Clock::time_point deadline, bool& killed) {
+    Fd process(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+    if (process.get() >= 0) {
+        pollfd ready{process.get(), POLLIN, 0};
+        int count;
+        while ((count = poll(&ready, 1, milliseconds_until(deadline))) < 0 && errno == EINTR) {
+        }
+        if (count == 0) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+    }
+    return wait_status(pid); // without a process descriptor (a kernel before 5.3) there is no deadline
+}
+
 // Reads both pipes to their end at once, so a child that fills one pipe while we wait on the other
-// cannot stall.
-Result<void> drain(Fd& out, Fd& err, std::string& out_text, std::string& err_text) {
+// cannot stall; false when the deadline came first.
+Result<bool> drain(Fd& out, Fd& err, std::string& out_text, std::string& err_text,
+                   Clock::time_point deadline) {
     std::array<char, 65536> buffer;
     std::array<pollfd, 2> fds{pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}};
     std::array<std::string*, 2> sinks{&out_text, &err_text};
     int open_count = 2;
     while (open_count > 0) {
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        int count = poll(fds.data(), fds.size(), milliseconds_until(deadline));
+        if (count < 0) {
             if (errno == EINTR)
                 continue;
             return system_error(errno);
         }
+        if (count == 0)
+            return false;
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
@@ -160,12 +193,13 @@ Result<void> drain(Fd& out, Fd& err, std::string& out_text, std::string& err_tex
             }
         }
     }
-    return {};
+    return true;
 }
 
 } // namespace
 
-Processes::Processes(std::vector<std::filesystem::path> first_dirs) : m_first_dirs(std::move(first_dirs)) {}
+Processes::Processes(std::vector<std::filesystem::path> first_dirs, std::chrono::milliseconds deadline)
+    : m_first_dirs(std::move(first_dirs)), m_deadline(deadline) {}
 
 std::optional<std::filesystem::path> Processes::find_program(const std::string& name) const {
     if (name.empty())
@@ -203,11 +237,17 @@ Result<ProcessOutput> Processes::run_process_output(const std::string& program,
     err.write_end.reset();
     if (!pid)
         return pid.error();
+    auto deadline = Clock::now() + m_deadline;
     ProcessOutput output;
-    auto drained = drain(out.read_end, err.read_end, output.stdout_text, output.stderr_text);
+    auto drained = drain(out.read_end, err.read_end, output.stdout_text, output.stderr_text, deadline);
     out.read_end.reset();
     err.read_end.reset();
-    output.status = wait_status(*pid);
+    bool killed = drained && !*drained;
+    if (killed)
+        ::kill(*pid, SIGKILL);
+    output.status = wait_status_until(*pid, deadline, killed);
+    if (killed)
+        return make_error(program + " did not finish in time and was ended");
     if (!drained)
         return drained.error();
     if (output.status < 0)
@@ -225,8 +265,11 @@ Result<void> Processes::spawn_process(const std::string& program, const std::vec
     if (!path)
         return system_error(ENOENT);
     auto pid = TRY(start_child(*path, program, args, -1, -1));
-    // Nobody waits for this child, but it must not stay behind as a zombie.
-    std::thread([child = pid] { wait_status(child); }).detach();
+    // Nobody waits for this child, but it must not stay behind as a zombie, nor run on past its deadline.
+    std::thread([child = pid, deadline = Clock::now() + m_deadline] {
+        bool killed = false;
+        wait_status_until(child, deadline, killed);
+    }).detach();
     return {};
 }
 

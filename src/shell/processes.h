@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,10 +17,14 @@ struct ProcessOutput {
 };
 
 // Child processes. A program name without a slash is looked up in the stand-in folders first, then on
-// PATH. Safe from any thread; the run calls block the calling task until the child ends.
+// PATH. Safe from any thread; the run calls block the calling task until the child ends. Every child gets
+// `deadline`: one still running then is killed, and a run call that waits for it fails.
 class Processes {
   public:
-    explicit Processes(std::vector<std::filesystem::path> first_dirs);
+    static constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(5);
+
+    explicit Processes(std::vector<std::filesystem::path> first_dirs,
+                       std::chrono::milliseconds deadline = kDeadline);
 
     std::optional<std::filesystem::path> find_program(const std::string& name) const;
     Result<ProcessOutput> run_process_output(const std::string& program,
@@ -31,6 +36,7 @@ class Processes {
 
   private:
     std::vector<std::filesystem::path> m_first_dirs;
+    std::chrono::milliseconds m_deadline;
 };
 
 // The stand-in folders next to the running executable: build/libexec, or libexec/wordlark when installed.

@@ -1,5 +1,7 @@
 #include "shell/runtime.h"
 
+#include <cstdio>
+#include <exception>
 #include <thread>
 
 namespace wordlark {
@@ -41,7 +43,7 @@ void Runtime::worker_loop() {
         m_queue.pop_front();
         ++m_running;
         lock.unlock();
-        task();
+        run_guarded(task);
         task = nullptr;
         lock.lock();
         --m_running;
@@ -49,6 +51,33 @@ void Runtime::worker_loop() {
     }
     --m_workers;
     m_changed.notify_all();
+}
+
+void Runtime::run_guarded(const std::function<void()>& task) {
+    std::string failure;
+    try {
+        task();
+        return;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "not a standard exception";
+    }
+    TaskFailureLog log;
+    {
+        std::lock_guard lock(m_mutex);
+        log = m_failure_log;
+    }
+    std::string line = "spawn_task: a task ended with an exception: " + failure;
+    if (log)
+        log(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Runtime::set_failure_log(TaskFailureLog log) {
+    std::lock_guard lock(m_mutex);
+    m_failure_log = std::move(log);
 }
 
 void Runtime::wait_idle() {

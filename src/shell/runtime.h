@@ -6,12 +6,16 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace wordlark {
 
+// Where the line about a task that threw goes.
+using TaskFailureLog = std::function<void(const std::string&)>;
+
 // Runs tasks on worker threads. Tasks may block (dialogs, child processes, long HTTP requests), so the
-// pool starts a new worker whenever none is idle, and idle workers end after a while.
-// spawn_task is safe from any thread.
+// pool starts a new worker whenever none is idle, and idle workers end after a while. A task that throws
+// is logged and the program lives on. spawn_task and set_failure_log are safe from any thread.
 class Runtime {
   public:
     explicit Runtime(std::chrono::milliseconds idle_timeout = std::chrono::seconds(10));
@@ -20,6 +24,8 @@ class Runtime {
     Runtime& operator=(const Runtime&) = delete;
 
     void spawn_task(std::function<void()> task);
+    // Until this is called the lines go to standard error.
+    void set_failure_log(TaskFailureLog log);
 
     // Blocks until every task spawned so far has finished (tests and shutdown).
     void wait_idle();
@@ -28,6 +34,7 @@ class Runtime {
 
   private:
     void worker_loop();
+    void run_guarded(const std::function<void()>& task);
 
     std::chrono::milliseconds m_idle_timeout;
     mutable std::mutex m_mutex;
@@ -38,6 +45,7 @@ class Runtime {
     std::size_t m_idle = 0;
     std::size_t m_running = 0;
     bool m_stopping = false;
+    TaskFailureLog m_failure_log;
 };
 
 void sleep_for(std::chrono::milliseconds duration);

@@ -203,6 +203,8 @@ def check_environments(binary, recorded):
     check("the program is running", program is not None, True)
     if program is None:
         return
+    check("the program's own environment block has no default key",
+          secret_in(environment_of(f"/proc/{program}/environ")), False)
     webkit = {pid: os.path.basename(os.readlink(f"/proc/{pid}/exe")) for pid in children(program)}
     webkit = {pid: name for pid, name in webkit.items() if name.startswith("WebKit")}
     check("the program runs a web process", any(n.startswith("WebKitWebProcess") for n in webkit.values()), True)

@@ -2,7 +2,7 @@
 """The real program against a Secret Service that asks the user: a locked login keyring and a keyring that
 the bus starts on demand, each with its prompt left unanswered, and a locked keyring whose prompt is
 declined. Whatever the keyring does, the settings and the history are saved and answered, a key given in a
-save is used by the next AI action, the hotkey shows the selected text, and SIGTERM ends the program with
+save is answered as kept for this session only and used by the next AI action, the hotkey shows the selected text, and SIGTERM ends the program with
 the file complete; a declined keyring is asked once in the run. Each case runs on a bus of its own."""
 import os
 import shutil
@@ -106,8 +106,9 @@ def run_case(case):
             check(f"{case}: the file holds it", (stored_settings(settings_file) or {}).get("theme"), "dark")
             if case == "on-demand":
                 hotkey_shows_selection(driver, client_xid, case)
-            check(f"{case}: a key is saved", invoke(driver, "save_settings", {"settings": {"openaiKey": KEY}}),
-                  {"success": True})
+            check(f"{case}: a key is saved, said to be kept for this session only",
+                  invoke(driver, "save_settings", {"settings": {"openaiKey": KEY}}),
+                  {"keptForSession": ["openaiKey"], "success": True})
             if case != "declined":
                 wait_until(prompter_windows, "the keyring asks for a password")
             request = {"prompt": "Fix: {{text}}", "text": "abc", "provider": "openai"}

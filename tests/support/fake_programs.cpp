@@ -34,6 +34,7 @@ status=0
 [ -f "$dir/answers/$kind.status" ] && read -r status < "$dir/answers/$kind.status"
 printf '%s\0' "$@" > "$dir/calls/.$started-$$-$program"
 /bin/mv "$dir/calls/.$started-$$-$program" "$dir/calls/$started-$$-$program"
+[ -f "$dir/answers/$kind.hang" ] && exec /bin/sleep 600
 exit "$status"
 )sh";
 
@@ -67,6 +68,8 @@ void FakePrograms::answer(const std::string& kind, const std::string& out, const
     write_file(dir() / "answers" / (kind + ".err"), err);
     write_file(dir() / "answers" / (kind + ".status"), std::to_string(status));
 }
+
+void FakePrograms::hang(const std::string& kind) { write_file(dir() / "answers" / (kind + ".hang"), ""); }
 
 void FakePrograms::remove(const std::string& program) { std::filesystem::remove(dir() / program); }
 

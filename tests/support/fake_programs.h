@@ -27,6 +27,8 @@ class FakePrograms {
     // What osascript answers to one kind of script ("frontmost", "ax", "keystroke", "other"), or open
     // to anything ("open"): standard output, standard error and exit status.
     void answer(const std::string& kind, const std::string& out, const std::string& err = "", int status = 0);
+    // From now on that kind of run answers and then does not end.
+    void hang(const std::string& kind);
     void remove(const std::string& program);
 
     // Every run so far, in the order they started.

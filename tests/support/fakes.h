@@ -176,9 +176,12 @@ class FakeCredentials : public Credentials {
     bool available() override { return is_available; }
     Result<std::optional<std::string>> read_secret(const std::string& name) override;
     Result<void> store_secret(const std::string& name, const std::string& value) override;
+    bool declined() const override { return declines; }
 
     std::mutex mutex;
     bool is_available = true;
+    // An unavailable store that says the user declined it.
+    std::atomic<bool> declines = false;
     std::map<std::string, std::string> secrets;
 };
 

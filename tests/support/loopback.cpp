@@ -69,6 +69,20 @@ LoopbackServer::LoopbackServer(Handler handler) : m_handler(std::move(handler)) 
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+LoopbackServer::Handler endless_body(std::size_t bound) {
+    return [bound](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider(
+            "application/json", [bound](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string chunk = "[" + std::string(64 * 1024 - 1, ' ');
+                if (offset >= bound) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(chunk.data(), chunk.size());
+            });
+    };
+}
+
 LoopbackServer::~LoopbackServer() {
     m_server.stop();
     m_thread.join();

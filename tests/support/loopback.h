@@ -45,6 +45,10 @@ class LoopbackServer {
     std::vector<RecordedRequest> m_requests;
 };
 
+// A handler whose answer is a chunked JSON-looking body that does not end: chunks are sent until the client
+// stops reading, or `bound` bytes have gone out.
+LoopbackServer::Handler endless_body(std::size_t bound = 256 * 1024 * 1024);
+
 // A TCP server on 127.0.0.1 that answers each connection with fixed bytes once it has read a request's
 // headers (and its body, when Content-Length says there is one). It then closes the connection, or with
 // `hang` keeps it open without sending more until the server ends.

@@ -5,15 +5,16 @@ namespace wordlark::testing {
 Result<std::string> CopyingClipboard::clipboard_read_text() {
     if (on_read)
         on_read();
-    if (copied && !m_delivered) {
-        for (const auto& call : m_programs.calls_of("osascript")) {
-            if (call.args.size() == 2 && call.args[1].find("keystroke \"c\"") != std::string::npos) {
-                m_delivered = true;
-                (void)FakeClipboard::clipboard_write_text(*copied); // the fake always takes it
-                std::lock_guard lock(mutex);
-                writes.pop_back(); // the application's copy is not one of ours
-                break;
-            }
+    if (copied) {
+        std::size_t keystrokes = 0;
+        for (const auto& call : m_programs.calls_of("osascript"))
+            if (call.args.size() == 2 && call.args[1].find("keystroke \"c\"") != std::string::npos)
+                ++keystrokes;
+        if (keystrokes > m_delivered) { // each copy keystroke copies once
+            m_delivered = keystrokes;
+            (void)FakeClipboard::clipboard_write_text(*copied); // the fake always takes it
+            std::lock_guard lock(mutex);
+            writes.pop_back(); // the application's copy is not one of ours
         }
     }
     if (fail_reads)

@@ -12,7 +12,8 @@
 namespace wordlark::testing {
 
 // The clipboard of a desktop whose front application copies on Cmd+C: once the fake osascript has been
-// run with a keystroke "c", the next read finds `copied` there. Reads and writes can be made to fail.
+// run with a keystroke "c", the next read finds `copied` there, once for each such keystroke. Reads and
+// writes can be made to fail.
 class CopyingClipboard : public FakeClipboard {
   public:
     explicit CopyingClipboard(const FakePrograms& programs) : m_programs(programs) {}
@@ -27,7 +28,7 @@ class CopyingClipboard : public FakeClipboard {
 
   private:
     const FakePrograms& m_programs;
-    bool m_delivered = false;
+    std::size_t m_delivered = 0; // copy keystrokes answered so far
 };
 
 // An application as the selection commands meet it: fake osascript and open, a clipboard that the front

@@ -304,6 +304,7 @@ TEST(AIAction, TransportFailures) {
     SilentServer silent;
     RawServer cut("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"choi");
     RawServer stalled("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"choices\":", true);
+    LoopbackServer endless(endless_body());
     struct Case {
         std::string name, base, prefix, detail;
     };
@@ -314,6 +315,9 @@ TEST(AIAction, TransportFailures) {
          "Failed to parse response (HTTP 200 OK): error reading the response body: ", "bytes remaining"},
         {"time-out while reading the body", stalled.base(),
          "Failed to parse response (HTTP 200 OK): error reading the response body: ", "timed out"},
+        {"a body without end", endless.base(),
+         "Failed to parse response (HTTP 200 OK): error reading the response body: ",
+         "the body is longer than 4 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

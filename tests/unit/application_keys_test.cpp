@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "application_keys.h"
+#include "session/application_keys.h"
 
 namespace wordlark {
 namespace {

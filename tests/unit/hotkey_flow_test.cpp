@@ -175,3 +175,27 @@ TEST(HotkeyFlow, TheTrayItemRunsTheFlowWhileTheWindowIsVisible) {
     process_text_task(desk.app.handle());
     EXPECT_EQ(desk.shown(), std::vector<nlohmann::json>{"tray words"});
 }
+
+// A stand-in that never ends is ended at its deadline, and the capture goes on by its next road: the
+// clipboard session is free again for the next capture.
+TEST(HotkeyFlow, AStandInThatHangsIsEndedAndTheCaptureGoesOn) {
+    Desk desk;
+    desk.app.facilities->processes = std::make_shared<Processes>(
+        std::vector<std::filesystem::path>{desk.programs.dir()}, std::chrono::milliseconds(300));
+    desk.programs.answer("frontmost", "Notes");
+    desk.programs.hang("ax");
+    desk.clipboard->copied = "copied";
+    trigger_process_selected_text(desk.app.handle());
+    trigger_process_selected_text(desk.app.handle());
+    EXPECT_EQ(desk.shown(), (std::vector<nlohmann::json>{"copied", "copied"}));
+    EXPECT_FALSE(desk.app.handle().state().capture_in_progress.get());
+}
+
+// However a capture ends, the mark of a capture in progress ends with it.
+TEST(HotkeyFlow, ACaptureThatThrowsStillEndsItsMark) {
+    Desk desk;
+    desk.programs.answer("frontmost", "Notes");
+    desk.clipboard->on_read = [] { throw std::runtime_error("the clipboard broke"); };
+    EXPECT_THROW(trigger_process_selected_text(desk.app.handle()), std::runtime_error);
+    EXPECT_FALSE(desk.app.handle().state().capture_in_progress.get());
+}

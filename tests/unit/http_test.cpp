@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "shell/byte_size_text.h"
 #include "shell/http.h"
 #include "support/loopback.h"
 
@@ -259,4 +260,21 @@ TEST(HttpClient, StatusTexts) {
     };
     for (const auto& [status, text] : cases)
         EXPECT_EQ(http_status_text(status), text);
+}
+
+// A body past the request's limit ends the request: what arrived is kept, and no more than the limit.
+TEST(HttpClient, ABodyPastItsLimitEndsTheRequest) {
+    LoopbackServer endless(endless_body());
+    auto client = HttpClient::build_default();
+    for (std::size_t limit : {std::size_t(64 * 1024), std::size_t(1024 * 1024)}) {
+        SCOPED_TRACE(limit);
+        auto response = client->http_request({.url = endless.base() + "/", .max_body_bytes = limit});
+        ASSERT_TRUE(response.ok()) << response.error().message;
+        EXPECT_EQ(response->status, 200);
+        ASSERT_TRUE(response->body_error);
+        EXPECT_EQ(response->body_error->message,
+                  "error reading the response body: the body is longer than " + byte_size_text(limit));
+        EXPECT_LE(response->body.size(), limit);
+        EXPECT_FALSE(http_read_json(*response).ok());
+    }
 }

@@ -155,3 +155,58 @@ TEST(Processes, ManyRunsAtOnceFromManyThreads) {
         thread.join();
     EXPECT_EQ(good.load(), kThreads * kRuns);
 }
+
+namespace {
+
+// The pid a child wrote into `file`, once it did; "" after ten seconds.
+std::string pid_written(const std::filesystem::path& file) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string pid = read_whole_file(file);
+    if (!pid.empty())
+        pid.pop_back();
+    return pid;
+}
+
+bool ends_within_ten_seconds(const std::filesystem::path& proc) {
+    for (int i = 0; i < 1000; ++i) {
+        if (!std::filesystem::exists(proc))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+} // namespace
+
+// A child that does not end by its deadline is killed, whether somebody waits for it or not; a run that
+// waits then fails, also when the child closed its output first.
+TEST(Processes, AChildPastItsDeadlineIsEnded) {
+    struct Case {
+        std::string name;
+        bool waited;
+        std::string script;
+    };
+    const std::vector<Case> cases = {
+        {"run, output open", true, "echo $$ > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 600"},
+        {"run, output closed", true, "echo $$ > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 600 >&- 2>&-"},
+        {"spawned", false, "echo $$ > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Processes processes({}, std::chrono::milliseconds(300));
+        auto pid_file = dir.path() / "pid";
+        std::vector<std::string> args = {"-c", c.script, "sh", pid_file.string()};
+        if (c.waited) {
+            auto output = processes.run_process_output("/bin/sh", args);
+            ASSERT_FALSE(output.ok());
+            EXPECT_EQ(output.error().message, "/bin/sh did not finish in time and was ended");
+        } else {
+            ASSERT_TRUE(processes.spawn_process("/bin/sh", args).ok());
+        }
+        auto pid = pid_written(pid_file);
+        ASSERT_FALSE(pid.empty());
+        EXPECT_TRUE(ends_within_ten_seconds(std::filesystem::path("/proc") / pid));
+    }
+}

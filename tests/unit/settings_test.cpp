@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include <sstream>
 
@@ -228,33 +234,114 @@ TEST(SaveSettings, ANonObjectCopiesNothingButSaves) {
 
 // Tests run as root, who may write into any folder; no one can make a folder below a regular file. The log
 // tells of each streak of failed saves in one line that names the file and the reason.
-TEST(SaveSettings, AFailedSaveStillSucceedsAndTheValuesReachTheFileLater) {
-    TestApp app;
-    auto failure_lines = [&] {
-        std::size_t count = 0;
-        std::istringstream log(std::filesystem::exists(log_file(app)) ? read_file_text(log_file(app)) : "");
-        std::string prefix = "store: cannot save " + app.settings_file().string() + ": ";
-        for (std::string line; std::getline(log, line);) {
-            if (line.find(prefix) == std::string::npos)
-                continue;
-            EXPECT_NE(line.find("Not a directory"), std::string::npos) << line;
-            ++count;
+namespace {
+
+// A small tmpfs mounted over a folder for as long as it lives: a disk that fills up.
+class SmallDisk {
+  public:
+    explicit SmallDisk(std::filesystem::path folder) : m_folder(std::move(folder)) {
+        std::filesystem::create_directories(m_folder);
+        m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    // Writes a file until the disk is full.
+    void fill() {
+        std::FILE* out = std::fopen((m_folder / "filler").c_str(), "w");
+        std::string block(4096, 'x');
+        for (int i = 0; out && i < 1000 && std::fwrite(block.data(), 1, block.size(), out) == block.size() &&
+                        std::fflush(out) == 0;
+             ++i) {
         }
-        return count;
+        if (out)
+            std::fclose(out);
+    }
+    void empty() { std::filesystem::remove(m_folder / "filler"); }
+
+  private:
+    std::filesystem::path m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// A save that cannot be written answers with its cause; the values stay in the open store and reach the
+// file with the next save that can be written. The log says so once for a streak of failures.
+TEST(SaveSettings, ASaveThatCannotBeWrittenIsAFailureWithItsCause) {
+    struct Case {
+        std::string name;
+        std::function<void(TestApp&)> break_it;
+        std::function<void(TestApp&)> mend_it;
+        std::string cause;
     };
-    for (int streak = 1; streak <= 2; ++streak) {
-        SCOPED_TRACE(streak);
-        std::filesystem::remove_all(app.home() / "config");
-        write_file_text(app.home() / "config", "a file where the folder should be");
-        for (const char* theme : {"dark", "auto", "light"})
-            EXPECT_EQ(call(app, "save_settings", {{"settings", {{"theme", theme}}}}),
-                      json({{"success", true}}));
-        EXPECT_EQ(call(app, "get_settings")["theme"], "light");
-        EXPECT_EQ(failure_lines(), std::size_t(streak)) << read_file_text(log_file(app));
-        std::filesystem::remove(app.home() / "config");
+    std::unique_ptr<SmallDisk> disk;
+    const std::vector<Case> cases = {
+        {"the folder is a file",
+         [](TestApp& app) {
+             write_file_text(app.settings_file().parent_path(), "a file in the folder's place");
+         },
+         [](TestApp& app) { std::filesystem::remove(app.settings_file().parent_path()); }, "Not a directory"},
+        {"the file is a dangling link",
+         [](TestApp& app) {
+             std::filesystem::create_directories(app.settings_file().parent_path());
+             std::filesystem::create_symlink(app.home() / "gone" / "settings.json", app.settings_file());
+         },
+         [](TestApp& app) { std::filesystem::remove(app.settings_file()); }, "cannot be followed"},
+        {"the disk is full",
+         [&disk](TestApp& app) {
+             disk = std::make_unique<SmallDisk>(app.settings_file().parent_path());
+             ASSERT_TRUE(disk->mounted()) << std::strerror(errno);
+             disk->fill();
+         },
+         [&disk](TestApp&) { disk->empty(); }, "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        c.break_it(app);
+        for (const char* theme : {"dark", "auto"}) {
+            auto reply = call(app, "save_settings", {{"settings", {{"theme", theme}}}});
+            EXPECT_EQ(reply["success"], false);
+            EXPECT_NE(reply.value("error", "").find(c.cause), std::string::npos) << reply.dump();
+        }
+        EXPECT_EQ(call(app, "get_settings")["theme"], "auto");
+        c.mend_it(app);
         EXPECT_EQ(call(app, "save_settings", {{"settings", {{"outputMode", "paste"}}}}),
                   json({{"success", true}}));
-        EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "light"}}));
+        EXPECT_EQ(stored_file(app), json({{"outputMode", "paste"}, {"theme", "auto"}}));
+        auto log = read_file_text(log_file(app));
+        auto first = log.find("store: cannot save " + app.settings_file().string() + ": ");
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find("store: cannot save", first + 1), std::string::npos) << log;
+        disk.reset();
+    }
+}
+
+// A key the save hands to the credential store is acknowledged as kept only when the credential store took
+// it; otherwise the reply names it as kept for this session only.
+TEST(SaveSettings, SaysWhichKeysAreKeptForThisSessionOnly) {
+    struct Case {
+        std::string name;
+        bool available;
+        json settings;
+        json reply;
+    };
+    const std::vector<Case> cases = {
+        {"taken", true, {{"openaiKey", "sk-1"}, {"theme", "dark"}}, {{"success", true}}},
+        {"not taken",
+         false,
+         {{"openaiKey", "sk-1"}, {"anthropicKey", "sk-2"}},
+         {{"keptForSession", {"openaiKey", "anthropicKey"}}, {"success", true}}},
+        {"no key sent", false, {{"theme", "dark"}}, {{"success", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        app.credentials->is_available = c.available;
+        EXPECT_EQ(call(app, "save_settings", {{"settings", c.settings}}), c.reply);
     }
 }
 
@@ -494,9 +581,12 @@ TEST(ImportSettings, FilesThatCannotBeReadGiveTheSystemText) {
     write_file_text(app.settings_file(), R"({"theme": "dark"})");
     write_file_text(app.home() / "latin1.json", "{\"theme\": \"caf\xe9\"}");
     std::filesystem::create_directories(app.home() / "folder.json");
+    ASSERT_EQ(::mkfifo((app.home() / "fifo.json").c_str(), 0600), 0);
+    write_file_text(app.home() / "large.json", "{}");
+    std::filesystem::resize_file(app.home() / "large.json", 400u * 1000 * 1000); // sparse: no disk used
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.json", "No such file or directory"},
-        {"folder.json", "Is a directory"},
+        {"missing.json", "No such file or directory"},       {"folder.json", "it is not a regular file"},
+        {"fifo.json", "it is not a regular file"},           {"large.json", "it is larger than 16 MiB"},
         {"latin1.json", "the file is not valid UTF-8 text"},
     };
     for (const auto& [name, reason] : cases) {
@@ -516,12 +606,15 @@ TEST(ImportSettings, ACancelledDialogTouchesNothing) {
     EXPECT_EQ(read_file_text(app.settings_file()), "[unreadable");
 }
 
-TEST(ImportSettings, AFailedSaveIsStillDone) {
+// The imported values stay in the open store and reach the file with the next save that can be written.
+TEST(ImportSettings, AFailedSaveIsAFailureWithItsCause) {
     TestApp app;
     write_file_text(app.home() / "config", "a file where the folder should be");
     write_file_text(app.home() / "import.json", R"({"theme": "auto"})");
     app.dialogs->next_path = (app.home() / "import.json").string();
-    EXPECT_EQ(call(app, "import_settings")["success"], true);
+    auto reply = call(app, "import_settings");
+    EXPECT_EQ(reply["success"], false);
+    EXPECT_NE(reply.value("error", "").find("Not a directory"), std::string::npos) << reply.dump();
     EXPECT_EQ(call(app, "get_settings")["theme"], "auto");
     std::filesystem::remove(app.home() / "config");
     call(app, "clear_history");

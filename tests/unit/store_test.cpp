@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "shell/files.h"
-#include "shell/store.h"
+#include "shell/store_facility.h"
 #include "support/fakes.h"
 #include "support/file_text.h"
 #include "support/test_app.h"
@@ -36,6 +36,14 @@ std::string joined(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         text += line + "\n";
     return text;
+}
+
+// The settings file in `dir`, holding `text` unless that is empty.
+std::filesystem::path settings_file_holding(const TempDir& dir, const std::string& text) {
+    auto file = dir.path() / "wordlark-settings.json";
+    if (!text.empty())
+        write_file_text(file, text);
+    return file;
 }
 
 auto soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(5); }
@@ -323,9 +331,7 @@ TEST(Store, ApiKeysLiveInTheCredentialStore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        auto file = dir.path() / "wordlark-settings.json";
-        if (!c.file.empty())
-            write_file_text(file, c.file);
+        auto file = settings_file_holding(dir, c.file);
         auto credentials = std::make_shared<FakeCredentials>();
         credentials->secrets = c.keyring;
         credentials->is_available = c.reachable;
@@ -397,6 +403,10 @@ class HeldCredentials : public FakeCredentials {
         given_up = true;
         gate.notify_all();
     }
+    bool declined() const override {
+        std::lock_guard lock(gate_mutex);
+        return given_up;
+    }
     void open() {
         std::lock_guard lock(gate_mutex);
         opened = true;
@@ -413,7 +423,7 @@ class HeldCredentials : public FakeCredentials {
             return make_error("given up");
         return {};
     }
-    std::mutex gate_mutex;
+    mutable std::mutex gate_mutex;
     std::condition_variable gate;
     bool opened = false;
     bool given_up = false;
@@ -456,8 +466,8 @@ TEST(Store, ACredentialStoreThatDoesNotAnswerHoldsNothingUp) {
     EXPECT_EQ(joined(store->take_notes()).find("sk-"), std::string::npos);
 }
 
-// A credential store that fails (a declined prompt, a service gone) is asked once in the run, and said so
-// once; the keys live in memory, and the file keeps the copy it had.
+// A credential store that was declined (or given up) is asked once in the run, and said so once; the keys
+// live in memory, and the file keeps the copy it had.
 TEST(Store, AFailedCredentialStoreIsAskedOncePerRun) {
     TempDir dir;
     auto file = dir.path() / "wordlark-settings.json";
@@ -508,7 +518,7 @@ TEST(Store, TheSaveAtExitWaitsForNoCredentialStore) {
     }));
     std::lock_guard lock(logged_mutex);
     ASSERT_EQ(logged.size(), 1u) << joined(logged);
-    EXPECT_NE(logged[0].find("cannot be reached (given up)"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("is not asked again in this run (given up)"), std::string::npos) << logged[0];
 }
 
 // A settings file that is a symbolic link stays one and the file it leads to gets the settings; a link that
@@ -590,4 +600,108 @@ TEST(StoreFiles, Utf8Validation) {
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(is_valid_utf8(text), valid)
             << json(text).dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
+// Which keys a save must call "kept for this session only": those that neither the credential store nor
+// the file holds once the credential store answered, or once the wait ran out.
+TEST(Store, KeysTheCredentialStoreDidNotTakeAreKeptForTheSession) {
+    struct Case {
+        std::string name;
+        std::function<std::shared_ptr<Credentials>()> credentials;
+        std::string file;
+        std::vector<std::string> expected;
+    };
+    auto fake = [](bool available, bool declines) {
+        return [=]() -> std::shared_ptr<Credentials> {
+            auto credentials = std::make_shared<FakeCredentials>();
+            credentials->is_available = available;
+            credentials->declines = declines;
+            return credentials;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"taken", fake(true, false), "", {}},
+        {"out of reach", fake(false, false), "", {"openaiKey"}},
+        {"declined", fake(false, true), "", {"openaiKey"}},
+        {"no answer", [] { return std::make_shared<HeldCredentials>(); }, "", {"openaiKey"}},
+        {"none set up", [] { return nullptr; }, "", {"openaiKey"}},
+        {"the file's own value, out of reach",
+         fake(false, false),
+         R"({"anthropicKey": "sk-file"})",
+         {"openaiKey"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto file = settings_file_holding(dir, c.file);
+        auto credentials = c.credentials();
+        auto store = open_store(file, credentials);
+        store->store_set("openaiKey", "sk-new");
+        EXPECT_EQ(store->kept_for_session(kSecretKeys,
+                                          std::chrono::steady_clock::now() + std::chrono::milliseconds(300)),
+                  c.expected);
+        if (credentials)
+            credentials->give_up();
+    }
+}
+
+// A key set while the credential store is out of reach (a service stopped or gone) reaches it once it
+// answers again, without another save; the log says both, once each.
+TEST(Store, AKeyTheCredentialStoreMissedIsHandedOverWhenItAnswers) {
+    TempDir dir;
+    auto file = dir.path() / "wordlark-settings.json";
+    auto credentials = std::make_shared<FakeCredentials>();
+    credentials->is_available = false;
+    auto store = open_store(file, credentials);
+    store->store_set("openaiKey", "sk-late");
+    ASSERT_EQ(store->kept_for_session({"openaiKey"}, soon()), std::vector<std::string>{"openaiKey"});
+    {
+        std::lock_guard lock(credentials->mutex);
+        credentials->is_available = true;
+    }
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard lock(credentials->mutex);
+        return credentials->secrets["openaiKey"] == R"("sk-late")";
+    }));
+    EXPECT_TRUE(store->kept_for_session({"openaiKey"}, soon()).empty());
+    auto notes = joined(store->take_notes());
+    EXPECT_NE(notes.find("cannot be reached (the credential store is not available); anthropicKey, openaiKey "
+                         "are kept in memory until it answers"),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("store: the credential store answers again"), std::string::npos) << notes;
+}
+
+// A settings file that is no regular file, or one too large to be settings, is not read: the store starts
+// empty at once, and the file is kept aside.
+TEST(Store, OnlyARegularFileOfSettingsSizeIsRead) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a sparse 400 MB file",
+         [](const auto& path) {
+             write_file_text(path, "{}");
+             std::filesystem::resize_file(path, 400u * 1000 * 1000);
+         },
+         "it is larger than 256 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto file = dir.path() / "wordlark-settings.json";
+        c.make(file);
+        auto store = open_store(file);
+        EXPECT_EQ(store->store_get("theme"), std::nullopt);
+        auto notes = joined(store->take_notes());
+        EXPECT_NE(notes.find("cannot read " + file.string() + ": " + c.reason), std::string::npos) << notes;
+        EXPECT_NE(notes.find("kept aside as"), std::string::npos) << notes;
+        store->store_set("theme", "dark");
+        ASSERT_TRUE(store->store_save().ok());
+        EXPECT_EQ(read_file_text(file), "{\n  \"theme\": \"dark\"\n}");
+    }
 }

@@ -183,6 +183,17 @@ TEST(UpdateCheck, UnreachableServers) {
     }
 }
 
+TEST(UpdateCheck, AnAnswerWithoutEndIsCutAtItsLimit) {
+    TestApp app;
+    LoopbackServer endless(endless_body());
+    app.facilities->deployment.update_api_base = endless.base();
+    EXPECT_EQ(
+        fetch_update_info(app.handle()),
+        nlohmann::json({{"error", "Invalid response from update server: error reading the response body: the "
+                                  "body is longer than 256 KiB"},
+                        {"updateAvailable", false}}));
+}
+
 TEST(UpdateCheck, ThroughTheCommand) {
     UpdateApp setup;
     setup.update.body = R"({"version":"1.3.5"})";

@@ -69,6 +69,8 @@ export interface AIResponse {
 export interface SuccessReply {
   success: boolean;
   error?: string;
+  // The API keys of the save that the system keyring has not taken: they last only as long as the program.
+  keptForSession?: string[];
 }
 
 export interface SettingsFileReply {

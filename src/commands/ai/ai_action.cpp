@@ -49,6 +49,7 @@ AIResponse perform_ai_action(const AppHandle& app, const AIRequest& request,
     HttpRequest http = anthropic ? anthropic_request(app.deployment().anthropic_api_base, key, model, content)
                                  : openai_request(app.deployment().openai_api_base, key, model, content);
     http.timeout = timeout;
+    http.max_body_bytes = 4 * 1024 * 1024; // an answer of at most 1500 tokens is far smaller
 
     auto response = get_app_state(app).http_client->http_request(http);
     if (!response)

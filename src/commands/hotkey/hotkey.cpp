@@ -20,8 +20,8 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 }
 
 Result<void> grab_hotkey(const AppHandle& app, const std::string& hotkey) {
-    return app.shortcuts().register_global_shortcut(
-        normalize_hotkey(hotkey), [app](ShortcutState state) { on_hotkey_event(app, state); });
+    return app.shortcuts().register_global_shortcut(normalize_hotkey(hotkey),
+                                                    weak_callback(app, on_hotkey_event));
 }
 
 std::string refusal(const std::string& hotkey, const Error& error) {

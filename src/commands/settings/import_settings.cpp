@@ -7,11 +7,18 @@
 
 namespace wordlark {
 
+namespace {
+
+// An export is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxImportBytes = 16 * 1024 * 1024;
+
+} // namespace
+
 nlohmann::json import_settings(const AppHandle& app) {
     auto path = app.dialogs().pick_open_file("Import Wordlark Settings", json_file_filter());
     if (!path)
         return settings_file_canceled();
-    auto text = read_utf8_file(*path);
+    auto text = read_utf8_file(*path, kMaxImportBytes);
     if (!text)
         return settings_file_failed(text.error().message);
     if (json_nested_deeper_than(*text, kMaxJsonNesting))
@@ -39,7 +46,9 @@ nlohmann::json import_settings(const AppHandle& app) {
             (void)register_hotkey(app, hotkey->get<std::string>()); // a refused text stays stored
         }
     }
-    (void)(*store)->store_save(); // the values stay in memory and reach the file with the next save
+    // The values stay in memory and reach the file with the next save that succeeds.
+    if (auto saved = (*store)->store_save(); !saved)
+        return settings_file_failed(saved.error().message);
     return settings_file_done(*path);
 }
 

@@ -17,6 +17,10 @@ constexpr const char* kCopiedKeys[] = {
     "tooltipHeight",
 };
 
+// How long a save waits for the credential store to take a key before it says the key is kept for this
+// session only.
+constexpr auto kKeyringWait = std::chrono::seconds(3);
+
 } // namespace
 
 nlohmann::json save_settings(const AppHandle& app, nlohmann::json settings) {
@@ -24,11 +28,15 @@ nlohmann::json save_settings(const AppHandle& app, nlohmann::json settings) {
     if (!store)
         return {{"error", store.error().message}, {"success", false}};
 
+    std::vector<std::string> api_keys_sent;
     if (settings.is_object()) {
         for (const char* key : kCopiedKeys) {
             if (auto it = settings.find(key); it != settings.end())
                 (*store)->store_set(key, *it);
         }
+        for (const auto& key : api_key_names())
+            if (settings.contains(key))
+                api_keys_sent.push_back(key);
         if (auto hotkey = settings.find("hotkey"); hotkey != settings.end() && hotkey->is_string()) {
             auto stored = (*store)->store_get("hotkey");
             std::string current = stored && stored->is_string() ? stored->get<std::string>() : "";
@@ -39,7 +47,15 @@ nlohmann::json save_settings(const AppHandle& app, nlohmann::json settings) {
         }
     }
 
-    (void)(*store)->store_save(); // the values stay in memory and reach the file with the next save
+    // The values stay in memory either way and reach the file with the next save that succeeds; the page
+    // keeps the user's edits for a second try.
+    if (auto saved = (*store)->store_save(); !saved)
+        return {{"error", saved.error().message}, {"success", false}};
+    // A key acknowledged without this would come back as the older one after a restart.
+    auto session_only =
+        (*store)->kept_for_session(api_keys_sent, std::chrono::steady_clock::now() + kKeyringWait);
+    if (!session_only.empty())
+        return {{"keptForSession", session_only}, {"success", true}};
     return {{"success", true}};
 }
 

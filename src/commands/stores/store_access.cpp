@@ -13,7 +13,12 @@ StoreOpening open_settings_store(const AppHandle& app) {
     auto log = [identifier = app.context().identifier](const std::string& note) {
         write_debug_log(identifier, note);
     };
-    return {std::move(file), std::chrono::milliseconds(100), {"openaiKey", "anthropicKey"}, log};
+    return {std::move(file), std::chrono::milliseconds(100), api_key_names(), log};
+}
+
+const std::vector<std::string>& api_key_names() {
+    static const std::vector<std::string> names = {"openaiKey", "anthropicKey"};
+    return names;
 }
 
 Result<std::shared_ptr<Store>> store_load(const AppHandle& app, const StoreOpening& opening) {

@@ -58,10 +58,9 @@ void trigger_process_selected_text(const AppHandle& app) {
     {
         ClipboardSession session;
         state.frontmost_app.set(name);
-        state.capture_in_progress.set(true);
+        ScopedFlag capturing(state.capture_in_progress);
         log(app, "starting capture");
         text = capture_selected_text(app, session);
-        state.capture_in_progress.set(false);
     }
     log(app, "capture done, text_len=" + std::to_string(text.size()));
     show_floating_window(app, text);

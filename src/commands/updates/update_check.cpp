@@ -72,6 +72,7 @@ nlohmann::json fetch_update_info(const AppHandle& app, std::chrono::milliseconds
         .url = base + std::string(update_path),
         .headers = {{"User-Agent", std::string(user_agent)}},
         .timeout = timeout,
+        .max_body_bytes = 256 * 1024, // a version, an address and a changelog
     });
     if (!response)
         return failure(unreachable, response.error().message);

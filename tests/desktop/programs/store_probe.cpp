@@ -7,7 +7,7 @@
 
 #include "configuration/context.h"
 #include "shell/gtk/facilities.h"
-#include "shell/store.h"
+#include "shell/store_facility.h"
 
 using namespace wordlark;
 

@@ -6,10 +6,15 @@ const providers = [
   { id: "anthropic", label: "Anthropic" },
 ];
 
+export const sessionOnlyNotice =
+  "Kept for this session only: the system keyring has not stored this key yet. If Wordlark quits before the keyring takes it, you will need to enter it again.";
+
 interface Props {
   defaultProvider: string;
   openaiKey: string;
   anthropicKey: string;
+  // The keys that the keyring has not taken.
+  sessionOnly: string[];
   onChange: (
     key: "defaultProvider" | "openaiKey" | "anthropicKey",
     value: string,
@@ -20,6 +25,7 @@ export default function ApiKeysSection({
   defaultProvider,
   openaiKey,
   anthropicKey,
+  sessionOnly,
   onChange,
 }: Props) {
   const providerName = useId();
@@ -56,12 +62,14 @@ export default function ApiKeysSection({
           label="OpenAI API Key"
           placeholder="sk-..."
           value={openaiKey}
+          sessionOnly={sessionOnly.includes("openaiKey")}
           onChange={(v) => onChange("openaiKey", v)}
         />
         <KeyField
           label="Anthropic API Key"
           placeholder="sk-ant-..."
           value={anthropicKey}
+          sessionOnly={sessionOnly.includes("anthropicKey")}
           onChange={(v) => onChange("anthropicKey", v)}
         />
       </div>
@@ -73,11 +81,13 @@ function KeyField({
   label,
   placeholder,
   value,
+  sessionOnly,
   onChange,
 }: {
   label: string;
   placeholder: string;
   value: string;
+  sessionOnly: boolean;
   onChange: (value: string) => void;
 }) {
   const id = useId();
@@ -111,6 +121,11 @@ function KeyField({
           {shown ? "Hide" : "Show"}
         </button>
       </div>
+      {sessionOnly && (
+        <p role="status" className="mt-1 text-xs text-amber-700">
+          {sessionOnlyNotice}
+        </p>
+      )}
     </div>
   );
 }

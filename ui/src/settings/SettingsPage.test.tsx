@@ -3,7 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "../test/fakeShell";
 import type { AppSettings, CustomPrompt, CustomSearchEngine } from "../types";
 import { standingOut } from "../theme";
-import SettingsPage, { unreadableNotice } from "./SettingsPage";
+import { sessionOnlyNotice } from "./ApiKeysSection";
+import SettingsPage, {
+  saveFailedNotice,
+  unreadableNotice,
+} from "./SettingsPage";
 
 const promptA: CustomPrompt = {
   id: "prompt-1-a",
@@ -559,6 +563,29 @@ describe("API Keys", () => {
     await settle();
     expect(saves().map((s) => s.openaiKey)).toEqual(["sk-new", undefined]);
   });
+
+  it("a key the keyring did not take is said to be kept for this session only, until a save of it is kept", async () => {
+    await openWindow();
+    shell.reply("save_settings", {
+      keptForSession: ["openaiKey"],
+      success: true,
+    });
+    typeInto(field("OpenAI API Key"), "sk-new");
+    fireEvent.click(saveButton());
+    await settle();
+    expect(saveButton()).toHaveTextContent("✓ Saved!");
+    expect(screen.getAllByText(sessionOnlyNotice)).toHaveLength(1);
+    // A save that does not carry the key leaves the notice.
+    shell.reply("save_settings", { success: true });
+    fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
+    fireEvent.click(saveButton());
+    await settle();
+    expect(screen.getAllByText(sessionOnlyNotice)).toHaveLength(1);
+    typeInto(field("OpenAI API Key"), "sk-newer");
+    fireEvent.click(saveButton());
+    await settle();
+    expect(screen.queryByText(sessionOnlyNotice)).toBeNull();
+  });
 });
 
 describe("Save button", () => {
@@ -577,8 +604,7 @@ describe("Save button", () => {
     let answer: () => void = () => {};
     shell.reply(
       "save_settings",
-      () =>
-        new Promise((r) => (answer = () => r({ success: false, error: "x" }))),
+      () => new Promise((r) => (answer = () => r({ success: true }))),
     );
     await openWindow();
     fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
@@ -587,7 +613,6 @@ describe("Save button", () => {
     expect(saveButton()).toHaveTextContent("Save Settings");
     answer();
     await settle();
-    // A reply with success false still counts as saved.
     expect(saveButton()).toHaveTextContent("✓ Saved!");
     expect(saveButton()).toHaveClass("bg-green-500", "text-white");
     expect(saveButton()).toBeEnabled();
@@ -609,6 +634,30 @@ describe("Save button", () => {
     expect(saves()).toHaveLength(2);
     await wait(1000);
     expect(saveButton()).toHaveTextContent("Save Settings");
+  });
+
+  it("a save the store could not write shows its cause and keeps the edits for a second try", async () => {
+    const cause =
+      "cannot write /cfg/wordlark-settings.json: No space left on device";
+    shell.reply("save_settings", { error: cause, success: false });
+    await openWindow();
+    fireEvent.click(screen.getByLabelText("Enable automatic link embedding"));
+    fireEvent.click(saveButton());
+    await settle();
+    expect(screen.getByRole("alert")).toHaveTextContent(
+      saveFailedNotice(cause),
+    );
+    expect(saveButton()).toHaveTextContent("Save Settings");
+    expect(saveButton()).toBeEnabled();
+    expect(
+      screen.getByLabelText("Enable automatic link embedding"),
+    ).not.toBeChecked();
+    shell.reply("save_settings", { success: true });
+    fireEvent.click(saveButton());
+    await settle();
+    expect(saves().map((s) => s.autoEmbedLinks)).toEqual([false, false]);
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(saveButton()).toHaveTextContent("✓ Saved!");
   });
 
   it("a rejected save shows nothing and stays dirty", async () => {

@@ -5,6 +5,7 @@ import type {
   AppSettings,
   CustomPrompt,
   CustomSearchEngine,
+  SuccessReply,
   UpdateInfo,
 } from "../types";
 import ApiKeysSection from "./ApiKeysSection";
@@ -42,6 +43,9 @@ type LoadState = "loading" | "loaded" | "unreadable";
 export const unreadableNotice =
   "⚠️ Your settings could not be read, so changes made here will not be saved.";
 
+export const saveFailedNotice = (cause: string) =>
+  `⚠️ Your changes could not be saved: ${cause}. They are still here; save again to retry.`;
+
 const defaultAccent = "#7c3aed";
 
 export default function SettingsPage() {
@@ -54,6 +58,8 @@ export default function SettingsPage() {
   const [justApplied, setJustApplied] = useState(false);
   const [updateResult, setUpdateResult] = useState<UpdateInfo | null>(null);
   const [checkingUpdates, setCheckingUpdates] = useState(false);
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const [sessionOnlyKeys, setSessionOnlyKeys] = useState<string[]>([]);
   const later = useTimers();
   const canSave = loadState === "loaded";
 
@@ -97,14 +103,34 @@ export default function SettingsPage() {
     [],
   );
 
+  // True when the reply says the settings were written. A failed save leaves the edits in the window, so
+  // that a second try can succeed.
+  const takeSaveReply = (
+    reply: SuccessReply | null | undefined,
+    out: AppSettings,
+  ) => {
+    if (reply?.success !== true) {
+      setSaveError(reply?.error || "Unknown error");
+      return false;
+    }
+    setSaveError(null);
+    const kept = reply.keptForSession ?? [];
+    setSessionOnlyKeys((current) => [
+      ...current.filter((key) => !(key in out)),
+      ...kept,
+    ]);
+    return true;
+  };
+
   // The automatic save: runs after a render that changed one of the watched keys.
   useEffect(() => {
     if (!canSave || !watchedKeysDiffer(settings, savedSettings)) return;
     const sent = settings;
+    const out = outgoing(sent, savedSettings);
     api()
-      .saveSettings(outgoing(sent, savedSettings))
+      .saveSettings(out)
       .then(
-        () => setSavedSettings(sent),
+        (reply) => takeSaveReply(reply, out) && setSavedSettings(sent),
         () => undefined,
       );
     // Only the watched keys start a save; the rest is read as it stands.
@@ -128,10 +154,12 @@ export default function SettingsPage() {
   const save = (closeAfter = false) => {
     if (!canSave) return;
     const sent = settings;
+    const out = outgoing(sent, savedSettings);
     api()
-      .saveSettings(outgoing(sent, savedSettings))
+      .saveSettings(out)
       .then(
         (reply) => {
+          if (!takeSaveReply(reply, out)) return;
           setSavedSettings(sent);
           setJustSaved(true);
           later(() => setJustSaved(false), 2000);
@@ -161,11 +189,16 @@ export default function SettingsPage() {
     setSettings(next);
     if (!canSave) return;
     const sent = outgoing(next, savedSettings);
+    const before = savedSettings;
     setSavedSettings(next);
     api()
       .saveSettings(sent)
       .then(
-        () => {
+        (reply) => {
+          if (!takeSaveReply(reply, sent)) {
+            setSavedSettings(before);
+            return;
+          }
           setJustApplied(true);
           later(() => setJustApplied(false), 1500);
         },
@@ -262,6 +295,14 @@ export default function SettingsPage() {
               {unreadableNotice}
             </p>
           )}
+          {saveError !== null && (
+            <p
+              role="alert"
+              className="rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700"
+            >
+              {saveFailedNotice(saveError)}
+            </p>
+          )}
           {activeTab === "general" && (
             <>
               <ApiKeysSection
@@ -271,6 +312,7 @@ export default function SettingsPage() {
                 )}
                 openaiKey={textOf(settings.openaiKey)}
                 anthropicKey={textOf(settings.anthropicKey)}
+                sessionOnly={sessionOnlyKeys}
                 onChange={updateSetting}
               />
               <HotkeyEditor

@@ -1,4 +1,4 @@
-#include "application_keys.h"
+#include "session/application_keys.h"
 
 #include <algorithm>
 #include <array>

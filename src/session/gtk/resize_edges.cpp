@@ -1,4 +1,4 @@
-#include "shell/gtk/resize_edges.h"
+#include "session/gtk/resize_edges.h"
 
 namespace wordlark::gtk {
 

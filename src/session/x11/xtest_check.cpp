@@ -4,7 +4,7 @@
 
 #include <xcb/xcb.h>
 
-#include "shell/gtk/facilities.h"
+#include "session/x11/x11_session.h"
 
 namespace wordlark {
 

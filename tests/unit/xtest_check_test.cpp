@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/gtk/facilities.h"
+#include "session/x11/x11_session.h"
 
 using namespace wordlark;
 

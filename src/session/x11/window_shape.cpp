@@ -1,4 +1,4 @@
-#include "shell/gtk/window_shape.h"
+#include "session/x11/window_shape.h"
 
 #include <algorithm>
 #include <cmath>

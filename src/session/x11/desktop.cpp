@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "session/x11/desktop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +12,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-namespace sysevents {
+namespace wordlark::x11 {
 
 namespace {
 
@@ -69,10 +69,10 @@ bool names_application(const WmClass& wm_class, std::string_view name) {
     return !wanted.empty() && (lower(wm_class.class_name) == wanted || lower(wm_class.instance) == wanted);
 }
 
-wordlark::ApplicationKeys keys_of(const WmClass& wm_class) {
-    if (const auto* keys = wordlark::find_application_keys(wm_class.class_name))
+ApplicationKeys keys_of(const WmClass& wm_class) {
+    if (const auto* keys = find_application_keys(wm_class.class_name))
         return *keys;
-    return wordlark::application_keys(wm_class.instance);
+    return application_keys(wm_class.instance);
 }
 
 std::optional<Desktop> Desktop::open() {
@@ -412,4 +412,4 @@ bool Desktop::press_keysym(KeySym keysym, bool control, bool shift) {
     return true;
 }
 
-} // namespace sysevents
+} // namespace wordlark::x11

@@ -1,4 +1,4 @@
-#include "shell/gtk/primary_guard.h"
+#include "session/gtk/primary_guard.h"
 
 #include <dlfcn.h>
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "session/x11/x11_session.h"
 #include "shell/accelerator.h"
-#include "shell/gtk/facilities.h"
 
 namespace wordlark {
 

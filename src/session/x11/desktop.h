@@ -10,9 +10,9 @@
 
 #include <X11/Xlib.h>
 
-#include "application_keys.h"
+#include "session/application_keys.h"
 
-namespace sysevents {
+namespace wordlark::x11 {
 
 struct WmClass {
     std::string instance;
@@ -85,4 +85,4 @@ class Desktop {
     Window m_root = None;
 };
 
-} // namespace sysevents
+} // namespace wordlark::x11
