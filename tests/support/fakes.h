@@ -151,6 +151,15 @@ class FakeShortcuts : public Shortcuts {
     std::function<void(ShortcutState)> handler;
     std::set<std::string> refused;
     std::function<void(const std::string&)> on_register; // runs at each registration
+
+    // A desktop that keeps shortcuts of ours where it is set; a bound one has the accelerator as its
+    // binding and the launch switch as its command.
+    std::optional<DesktopShortcut> desktop_shortcut() override;
+    Result<DesktopShortcut> bind_desktop_shortcut(const std::string& accelerator,
+                                                  const std::string& launch_switch) override;
+    Result<DesktopShortcut> remove_desktop_shortcut() override;
+    std::optional<DesktopShortcut> desktop;
+    bool desktop_refuses = false;
 };
 
 class FakeTray : public Tray {

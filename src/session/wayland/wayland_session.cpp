@@ -1,11 +1,13 @@
 #include <gdk/gdkwayland.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "session/backends.h"
 #include "session/gtk/gtk_window_rules.h"
 #include "session/wayland/abilities.h"
+#include "session/wayland/desktop_portals.h"
+#include "session/wayland/gnome_custom_shortcut.h"
+#include "session/wayland/gnome_shortcuts.h"
 #include "session/wayland/portal_shortcuts.h"
 #include "session/wayland/wayland_connection.h"
 
@@ -38,20 +40,15 @@ class WaylandAccessibility : public Accessibility {
     std::unique_ptr<wayland::Connection> m_connection;
 };
 
-// xdg-desktop-portal 1.16 lends a desktop the interfaces of any installed backend: GlobalShortcuts counts
-// only on a desktop whose own portal has it, as KDE Plasma's does.
-bool desktop_has_portal_shortcuts() {
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    std::string list = desktops ? std::string(":") + desktops + ":" : "";
-    return list.find(":KDE:") != std::string::npos;
-}
-
 class WaylandSession : public DesktopSession {
   public:
     explicit WaylandSession(std::shared_ptr<MainThread> main) {
-        if (desktop_has_portal_shortcuts())
+        if (wayland::desktop_portal_offers("GlobalShortcuts"))
             if (auto portal = wayland::make_portal_shortcuts(main))
                 m_shortcuts = *portal;
+        if (!m_shortcuts && wayland::current_desktop_is("GNOME") &&
+            wayland::gnome_custom_shortcuts_available())
+            m_shortcuts = wayland::make_gnome_shortcuts();
         if (!m_shortcuts)
             m_shortcuts = std::make_shared<DesktopShortcutOnly>();
         auto connection = wayland::Connection::open();

@@ -17,6 +17,10 @@
 //                                            {"registered": true} or {"error": TEXT}, then {"pressed": true}
 //                                            at each press until standard input closes; a line of input
 //                                            registers that accelerator instead
+//   wayland_probe gnome-shortcut show|bind ACCELERATOR|hotkey ACCELERATOR|remove
+//                                            the hotkey as GNOME's custom shortcut: written on the user's
+//                                            word (bind), rewritten by a registered hotkey, removed:
+//                                            {"bound": B, "binding": KEYS, "command": COMMAND}
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
 #include <unistd.h>
@@ -30,6 +34,7 @@
 
 #include "session/wayland/abilities.h"
 #include "session/wayland/data_control.h"
+#include "session/wayland/gnome_shortcuts.h"
 #include "session/wayland/key_typer.h"
 #include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_shortcuts.h"
@@ -153,6 +158,27 @@ int hotkey(const std::string& accelerator) {
     return 0;
 }
 
+int gnome_shortcut(const std::vector<std::string>& args) {
+    auto shortcuts = make_gnome_shortcuts();
+    const std::string& what = args.size() > 1 ? args[1] : "";
+    const std::string& accelerator = args.size() > 2 ? args[2] : "";
+    Result<DesktopShortcut> done = make_error("no such step");
+    if (what == "show")
+        done = *shortcuts->desktop_shortcut();
+    else if (what == "bind")
+        done = shortcuts->bind_desktop_shortcut(accelerator, "--toggle");
+    else if (what == "remove")
+        done = shortcuts->remove_desktop_shortcut();
+    else if (what == "hotkey") {
+        if (auto registered = shortcuts->register_global_shortcut(accelerator, nullptr); !registered)
+            return fail(registered.error().message);
+        done = *shortcuts->desktop_shortcut();
+    }
+    if (!done)
+        return fail(done.error().message);
+    return say({{"bound", done->bound}, {"binding", done->binding}, {"command", done->command}});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +244,8 @@ int main(int argc, char** argv) {
     }
     if (step == "hotkey" && args.size() > 1)
         return hotkey(args[1]);
+    if (step == "gnome-shortcut")
+        return gnome_shortcut(args);
     if (step == "keyboard") {
         auto keyboard = VirtualKeyboard::create(wayland);
         if (!keyboard)

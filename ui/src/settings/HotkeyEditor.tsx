@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import DesktopShortcutOffer from "./DesktopShortcutOffer";
 import SectionCard from "./SectionCard";
 import {
   displayHotkey,
@@ -128,6 +129,7 @@ export default function HotkeyEditor({ hotkey, onChange }: Props) {
       <p className="mt-2 text-sm text-gray-500">
         Select text anywhere, then press this shortcut to open Wordlark.
       </p>
+      <DesktopShortcutOffer />
     </SectionCard>
   );
 }
