@@ -44,7 +44,10 @@ class GnomeShortcuts : public Shortcuts {
         if (!written)
             return make_error("GNOME gives programs no global key: add the hotkey to GNOME's shortcuts in "
                               "the settings window");
-        written->binding = gnome_binding(*accelerator);
+        std::string binding = gnome_binding(*accelerator);
+        if (written->binding == binding)
+            return {};
+        written->binding = binding;
         return write_gnome_custom_shortcut(*written);
     }
 

@@ -3,7 +3,8 @@
 backend) and a native GTK window: mutter offers the primary selection but neither data-control, nor a
 window list, nor a virtual keyboard; the portal offers RemoteDesktop (version 1, with a keyboard) and no
 GlobalShortcuts, so the road counts on no global key; a copy key typed through RemoteDesktop waits for the
-user's consent in the portal's dialog: declined (Escape), nothing is typed and the typer says so; allowed
+user's consent in the portal's dialog: declined (Escape), nothing is typed and the typer says what to
+allow; allowed
 from the keyboard (Enter switches on "Allow remote interaction", Alt+S shares), Control+C reaches the
 window."""
 import os
@@ -69,7 +70,8 @@ def main():
 
         declined = Typing("Control", "c")
         check("the consent dialog takes the focus", answer_consent(writer, keyboard, ("Escape",)), True)
-        check("a declined consent types nothing and says so", '"error"' in (declined.wait() or ""), True)
+        check("a declined consent types nothing and says what to allow",
+              "allow remote interaction with the keyboard" in (declined.wait() or ""), True)
         check("the window got no copy key", [k for k in writer.keys if k["ctrl"]], [])
 
         check("the window has the focus again", poll(lambda: writer.focus[-1:] == [True]), True)
