@@ -140,7 +140,11 @@ describe("opening", () => {
     expect(saveButton()).toBeDisabled();
     expect(saveButton()).toHaveTextContent("Save Settings");
     expect(saveButton()).toHaveClass("bg-gray-200", "text-gray-400");
-    expect(shell.calls).toEqual([{ command: "get_settings", args: {} }]);
+    // The hotkey editor asks whether the desktop keeps a shortcut of ours.
+    expect(shell.calls).toEqual([
+      { command: "get_desktop_shortcut", args: {} },
+      { command: "get_settings", args: {} },
+    ]);
   });
 
   it("lists the tabs in order and switches between them", async () => {
@@ -1046,6 +1050,7 @@ describe("export and import", () => {
     fireEvent.click(button("📥 Import"));
     await settle();
     expect(shell.commands()).toEqual([
+      "get_desktop_shortcut",
       "get_settings",
       "import_settings",
       "get_settings",
