@@ -7,6 +7,7 @@
 # A headless seat has no keyboard, and no window gets the keyboard focus without one: the rig holds a
 # remote-desktop session of mutter's own (org.gnome.Mutter.RemoteDesktop) that tests type through
 # (mutter_keys.py), and types one key at once, as the seat gets its keyboard only with the first key.
+# mutter's log, where it tells how it placed each window, is in MUTTER_LOG.
 # The portal is pinned to its GNOME backend: xdg-desktop-portal 1.16 would borrow a missing interface
 # (GlobalShortcuts) from any other backend installed.
 set -euo pipefail
@@ -15,15 +16,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wayland_rig.sh"
 wayland_rig "$0" "$@"
 cp /usr/share/xdg-desktop-portal/portals/gnome.portal "$work/portals/"
-export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome GSETTINGS_BACKEND=dconf
+export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome GSETTINGS_BACKEND=dconf MUTTER_LOG="$work/mutter.log"
 
 set +e
 dbus-run-session -- bash -c '
     work=$1
     here=$2
     shift 2
-    mutter --headless --wayland --no-x11 --wayland-display wayland-mutter --virtual-monitor 1280x800 \
-        >"$work/mutter.log" 2>&1 &
+    MUTTER_DEBUG=placement mutter --headless --wayland --no-x11 --wayland-display wayland-mutter \
+        --virtual-monitor 1280x800 >"$MUTTER_LOG" 2>&1 &
     mutter=$!
     for _ in $(seq 100); do
         [ -S "$XDG_RUNTIME_DIR/wayland-mutter" ] && break

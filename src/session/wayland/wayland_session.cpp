@@ -8,6 +8,7 @@
 #include "session/wayland/desktop_portals.h"
 #include "session/wayland/gnome_custom_shortcut.h"
 #include "session/wayland/gnome_shortcuts.h"
+#include "session/wayland/gnome_window_rules.h"
 #include "session/wayland/portal_shortcuts.h"
 #include "session/wayland/wayland_connection.h"
 
@@ -51,6 +52,8 @@ class WaylandSession : public DesktopSession {
             m_shortcuts = wayland::make_gnome_shortcuts();
         if (!m_shortcuts)
             m_shortcuts = std::make_shared<DesktopShortcutOnly>();
+        if (wayland::current_desktop_is("GNOME"))
+            m_window_rules = std::make_shared<wayland::GnomeWindowRules>();
         auto connection = wayland::Connection::open();
         m_accessibility = std::make_shared<WaylandAccessibility>(
             connection ? std::move(*connection) : nullptr); // dropped: then nothing is granted

@@ -21,6 +21,9 @@
 //                                            the hotkey as GNOME's custom shortcut: written on the user's
 //                                            word (bind), rewritten by a registered hotkey, removed:
 //                                            {"bound": B, "binding": KEYS, "command": COMMAND}
+//   wayland_probe popup gnome|gtk            a window with the popup's options, as GNOME's or GTK's own
+//                                            window rules prepare it: {"shown": true} once mapped, then
+//                                            kept until standard input closes
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
 #include <unistd.h>
@@ -35,6 +38,7 @@
 #include "session/wayland/abilities.h"
 #include "session/wayland/data_control.h"
 #include "session/wayland/gnome_shortcuts.h"
+#include "session/wayland/gnome_window_rules.h"
 #include "session/wayland/key_typer.h"
 #include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_shortcuts.h"
@@ -179,6 +183,36 @@ int gnome_shortcut(const std::vector<std::string>& args) {
     return say({{"bound", done->bound}, {"binding", done->binding}, {"command", done->command}});
 }
 
+int popup(const std::string& rules_name) {
+    gtk_init(nullptr, nullptr);
+    std::unique_ptr<WindowRules> rules;
+    if (rules_name == "gnome")
+        rules = std::make_unique<GnomeWindowRules>();
+    else
+        rules = std::make_unique<gtk::GtkWindowRules>();
+    WindowOptions options{
+        .label = "floating", .width = 360, .height = 420, .decorations = false, .always_on_top = true};
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    rules->prepare(GTK_WINDOW(window), options);
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    gtk_window_set_default_size(GTK_WINDOW(window), options.width, options.height);
+    g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
+                         say({{"shown", true}});
+                         return FALSE;
+                     }),
+                     nullptr);
+    gtk_widget_show_all(window);
+    g_unix_fd_add(
+        STDIN_FILENO, G_IO_IN,
+        [](gint, GIOCondition, gpointer) -> gboolean {
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    gtk_main();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -246,6 +280,8 @@ int main(int argc, char** argv) {
         return hotkey(args[1]);
     if (step == "gnome-shortcut")
         return gnome_shortcut(args);
+    if (step == "popup")
+        return popup(args.size() > 1 ? args[1] : "");
     if (step == "keyboard") {
         auto keyboard = VirtualKeyboard::create(wayland);
         if (!keyboard)
