@@ -1,7 +1,8 @@
-# The Wayland session's protocol clients: C code that wayland-scanner generates from the protocols' XML,
-# and our own clients over it, in one library.
+# The Wayland session's protocols: C code that wayland-scanner generates from their XML, built into the
+# program with the backend (src/session/wayland/) that speaks them.
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+pkg_check_modules(GTK_LAYER_SHELL REQUIRED IMPORTED_TARGET gtk-layer-shell-0)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 if(NOT WAYLAND_SCANNER)
     find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
@@ -35,13 +36,3 @@ set(WORDLARK_WAYLAND_PROTOCOL_SOURCES)
 foreach(xml ${WORDLARK_WAYLAND_PROTOCOLS})
     wordlark_wayland_protocol(${xml} WORDLARK_WAYLAND_PROTOCOL_SOURCES)
 endforeach()
-
-file(GLOB WORDLARK_WAYLAND_SOURCES CONFIGURE_DEPENDS ${WORDLARK_WAYLAND_DIR}/*.cpp)
-# The backend itself builds on the desktop-session interface (session/session.h), which is not here yet.
-list(REMOVE_ITEM WORDLARK_WAYLAND_SOURCES ${WORDLARK_WAYLAND_DIR}/wayland_session.cpp)
-add_library(wordlark_wayland STATIC ${WORDLARK_WAYLAND_SOURCES} ${WORDLARK_WAYLAND_PROTOCOL_SOURCES})
-target_include_directories(wordlark_wayland PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src
-    PRIVATE ${WORDLARK_WAYLAND_GENERATED})
-# The facilities over these clients implement the shell's interfaces (and read accelerators with its parser).
-target_link_libraries(wordlark_wayland PUBLIC wordlark_core PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON
-    PkgConfig::GIO)

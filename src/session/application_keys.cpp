@@ -21,7 +21,7 @@ constexpr ApplicationKeys kEmacs{"BackSpace shift+Insert", false, false};
 constexpr ApplicationKeys kGvim{"quotedbl plus p", false, false};
 
 // Sorted by name, which is lower case.
-constexpr std::array<std::pair<std::string_view, ApplicationKeys>, 45> kApplications = {{
+constexpr std::array<std::pair<std::string_view, ApplicationKeys>, 46> kApplications = {{
     {"alacritty", kTerminal},
     {"aterm", kTerminal},
     {"blackbox", kTerminal},
@@ -45,6 +45,7 @@ constexpr std::array<std::pair<std::string_view, ApplicationKeys>, 45> kApplicat
     {"konsole", kTerminal},
     {"lxterminal", kTerminal},
     {"mate-terminal", kTerminal},
+    {"org.gnome.terminal", kTerminal},
     {"org.wezfurlong.wezterm", kTerminal},
     {"qterminal", kTerminal},
     {"roxterm", kTerminal},
@@ -82,7 +83,11 @@ const ApplicationKeys* find_application_keys(std::string_view wm_class_name) {
     auto found =
         std::lower_bound(kApplications.begin(), kApplications.end(), name,
                          [](const auto& row, const std::string& wanted) { return row.first < wanted; });
-    return found != kApplications.end() && found->first == name ? &found->second : nullptr;
+    if (found != kApplications.end() && found->first == name)
+        return &found->second;
+    // A Wayland app id is often the reverse domain name of the program: "org.kde.konsole".
+    auto dot = wm_class_name.rfind('.');
+    return dot == std::string_view::npos ? nullptr : find_application_keys(wm_class_name.substr(dot + 1));
 }
 
 ApplicationKeys application_keys(std::string_view wm_class_name) {

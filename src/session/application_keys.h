@@ -17,8 +17,9 @@ struct ApplicationKeys {
     bool paste_reads_primary;
 };
 
-// The keys of the application whose WM_CLASS class or instance name (any letter case) is given; nullptr
-// when the table does not name it.
+// The keys of the application whose WM_CLASS class or instance name, or Wayland app id (any letter
+// case), is given; an app id such as "org.kde.konsole" also by its last part. nullptr when the table
+// does not name it.
 const ApplicationKeys* find_application_keys(std::string_view wm_class_name);
 
 // As find_application_keys, with Control+C and Control+V for every application the table does not name.

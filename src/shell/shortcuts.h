@@ -19,6 +19,11 @@ struct DesktopShortcut {
     std::string command; // what it runs, when bound
 };
 
+// How the hotkey reaches the program: its own grab of the keys (X11), the desktop portal's global
+// shortcut, or a shortcut of the desktop's own settings that runs `wordlark --toggle` (the program
+// registers nothing).
+enum class HotkeyRoad { KeyGrab, Portal, DesktopShortcut };
+
 // System-wide key combinations. The handler runs on the main thread. Safe from any thread.
 class Shortcuts {
   public:
@@ -29,6 +34,7 @@ class Shortcuts {
     // error names what failed.
     virtual Result<void> register_global_shortcut(const std::string& accelerator,
                                                   std::function<void(ShortcutState)> handler) = 0;
+    virtual HotkeyRoad road() const = 0;
 
     // Where the hotkey is a desktop shortcut of the user's: whether ours is written. None where the
     // desktop offers no such thing. While it is written, register_global_shortcut rewrites its keys.

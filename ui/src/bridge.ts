@@ -7,6 +7,7 @@ import type {
   DesktopShortcutState,
   ExtractLinksResult,
   HistoryItem,
+  HotkeyRoad,
   OcrResult,
   SearchResult,
   SettingsFileReply,
@@ -43,11 +44,15 @@ export interface ElectronAPI {
   clearHistory(): Promise<null>;
   toggleActionFavorite(actionId: string): Promise<null>;
   getLogFilePath(): Promise<string>;
+  getHotkeyRoad(): Promise<{ road: HotkeyRoad }>;
   openLogFile(): Promise<string>;
   showWarning(message: string): Promise<SuccessReply>;
   closeWindow(): void;
   openAccessibilitySettings(): void;
-  checkAccessibilityPermission(): Promise<{ granted: boolean }>;
+  checkAccessibilityPermission(): Promise<{
+    granted: boolean;
+    missing?: string[];
+  }>;
   getDesktopShortcut(): Promise<DesktopShortcutState>;
   setDesktopShortcut(enabled: boolean): Promise<DesktopShortcutState>;
   checkForUpdates(): Promise<UpdateInfo>;
@@ -132,6 +137,7 @@ export const electronAPI: ElectronAPI = {
   toggleActionFavorite: (actionId) =>
     call("toggle_action_favorite", { actionId }),
   getLogFilePath: () => call("get_log_file_path"),
+  getHotkeyRoad: () => call("get_hotkey_road"),
   openLogFile: () => call("open_log_file"),
   showWarning: (message) => call("show_warning", { message }),
   closeWindow: () => send("close_settings_window"),

@@ -116,3 +116,8 @@ export interface OcrResult {
   text: string;
   error: string;
 }
+
+// How the hotkey reaches the program: its own key grab, the desktop portal's
+// global shortcut, or a shortcut of the desktop's settings running
+// `wordlark --toggle`.
+export type HotkeyRoad = "keyGrab" | "portal" | "desktopShortcut";

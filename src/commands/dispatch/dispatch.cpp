@@ -5,6 +5,7 @@
 #include "commands/accessibility/accessibility_commands.h"
 #include "commands/ai/ai_action.h"
 #include "commands/favorites/toggle_action_favorite.h"
+#include "commands/hotkey/hotkey.h"
 #include "commands/history/history_commands.h"
 #include "commands/hotkey/desktop_shortcut.h"
 #include "commands/log/log_file.h"
@@ -33,6 +34,7 @@ std::span<const CommandEntry> command_table() {
         {"clear_history", command(&clear_history)},
         {"toggle_action_favorite", command(&toggle_action_favorite, "actionId")},
         {"get_log_file_path", command(&get_log_file_path)},
+        {"get_hotkey_road", command(&get_hotkey_road)},
         {"open_log_file", command(&open_log_file)},
         {"check_for_updates", command(&check_for_updates)},
         {"hide_floating", command(&hide_floating)},

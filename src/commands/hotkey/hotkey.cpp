@@ -45,6 +45,18 @@ std::string normalize_hotkey(std::string hotkey) {
     return replace_all(std::move(hotkey), "Control", "Ctrl");
 }
 
+nlohmann::json get_hotkey_road(const AppHandle& app) {
+    switch (app.shortcuts().road()) {
+    case HotkeyRoad::KeyGrab:
+        return {{"road", "keyGrab"}};
+    case HotkeyRoad::Portal:
+        return {{"road", "portal"}};
+    case HotkeyRoad::DesktopShortcut:
+        break;
+    }
+    return {{"road", "desktopShortcut"}};
+}
+
 Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey) {
     auto grabbed = grab_hotkey(app, hotkey);
     if (!grabbed)

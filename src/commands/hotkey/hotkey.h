@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/app_handle.h"
 
 namespace wordlark {
@@ -28,6 +30,10 @@ Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey);
 // in for it (the stored setting stays as it is), so the program starts with a hotkey; one line in the log
 // tells what failed. Returns the hotkey in force, if any.
 std::optional<std::string> register_start_hotkey(const AppHandle& app, const std::string& stored);
+
+// IPC command get_hotkey_road: {"road": "keyGrab" | "portal" | "desktopShortcut"}, how the hotkey
+// reaches the program in this session.
+nlohmann::json get_hotkey_road(const AppHandle& app);
 
 // The shortcut's handler: a press starts toggle_floating_window as a task; a release does nothing.
 void on_hotkey_event(const AppHandle& app, ShortcutState state);

@@ -33,6 +33,7 @@ Result<std::string> launch_command(const std::string& launch_switch) {
 class GnomeShortcuts : public Shortcuts {
   public:
     Result<void> unregister_all() override { return {}; }
+    HotkeyRoad road() const override { return HotkeyRoad::DesktopShortcut; }
 
     Result<void> register_global_shortcut(const std::string& text,
                                           std::function<void(ShortcutState)>) override {

@@ -1,5 +1,7 @@
 #include "session/wayland/portal_global_shortcuts.h"
 
+#include <mutex>
+
 #include "session/wayland/keymap.h"
 #include "session/wayland/portal_request.h"
 
@@ -39,6 +41,8 @@ std::string portal_trigger(const Accelerator& accelerator) {
 struct PortalGlobalShortcuts::State {
     GDBusConnection* bus = nullptr;
     Handler handler;
+    // The session and ids are written by bind() and read by the signals on the handler's thread.
+    std::mutex mutex;
     std::string session;
     std::string id;       // as the caller names it
     std::string bound_id; // as the portal knows it
@@ -46,6 +50,7 @@ struct PortalGlobalShortcuts::State {
     guint deactivated = 0;
 
     void close_session() {
+        std::lock_guard lock(mutex);
         if (session.empty())
             return;
         g_dbus_connection_call(bus, kPortalName, session.c_str(), "org.freedesktop.portal.Session", "Close",
@@ -62,8 +67,15 @@ void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const
     const gchar* session = nullptr;
     const gchar* id = nullptr;
     g_variant_get(parameters, "(&o&sta{sv})", &session, &id, nullptr, nullptr);
-    if (state->handler && session && state->session == session && state->bound_id == id)
-        state->handler(state->id, g_strcmp0(signal, "Activated") == 0);
+    std::string ours;
+    {
+        std::lock_guard lock(state->mutex);
+        if (!session || !id || state->session != session || state->bound_id != id)
+            return;
+        ours = state->id;
+    }
+    if (state->handler)
+        state->handler(ours, g_strcmp0(signal, "Activated") == 0);
 }
 
 } // namespace
@@ -103,20 +115,23 @@ Result<std::string> PortalGlobalShortcuts::bind(const std::string& caller_id, co
     // KDE keeps the keys it once gave a shortcut and ignores a new preferred trigger for it, so each
     // trigger is a shortcut of its own.
     std::string id = caller_id + ":" + trigger;
-    m_state->id = caller_id;
-    m_state->bound_id = id;
     // KDE registers nothing unless the shortcuts come with the session as well.
     auto session =
         create_portal_session(m_state->bus, kInterface, kSessionToken,
                               {{"shortcuts", shortcut_list(id, description, trigger)}}, kAnswerTimeout);
     if (!session)
         return session.error();
-    m_state->session = *session;
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->id = caller_id;
+        m_state->bound_id = id;
+        m_state->session = *session;
+    }
 
     std::string token = portal_token();
     auto bound =
         call_portal(m_state->bus, kInterface, "BindShortcuts",
-                    g_variant_new("(o@a(sa{sv})s@a{sv})", m_state->session.c_str(),
+                    g_variant_new("(o@a(sa{sv})s@a{sv})", session->c_str(),
                                   shortcut_list(id, description, trigger), "", portal_options(token, {})),
                     token, kAnswerTimeout);
     if (!bound)

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/accelerator.h"
 #include "base/result.h"
+#include "shell/accelerator.h"
 
 namespace wordlark::wayland {
 

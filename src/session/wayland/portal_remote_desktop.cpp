@@ -70,7 +70,9 @@ Result<void> PortalRemoteDesktop::start() {
 }
 
 Result<void> PortalRemoteDesktop::open_session() {
-    auto session = create_portal_session(m_state->bus, kInterface, "wordlark", {}, kAnswerTimeout);
+    // A token of its own: the portal makes the session's path of the token, and the global shortcut's
+    // session, on the same bus connection, is "wordlark".
+    auto session = create_portal_session(m_state->bus, kInterface, "wordlark_keyboard", {}, kAnswerTimeout);
     if (!session)
         return session.error();
     m_state->session = *session;

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "shell/main_thread.h"
 #include "base/result.h"
 #include "shell/shortcuts.h"
 
 namespace wordlark::wayland {
 
 // The global-shortcut facility over the desktop portal's GlobalShortcuts, for a Wayland desktop that
-// has it (KDE Plasma). Create on the main thread; handlers run there. A registration waits for the
-// portal's answer (KDE gives it at once). An Error when the portal lacks the interface.
-Result<std::shared_ptr<Shortcuts>> make_portal_shortcuts(std::shared_ptr<MainThread> main);
+// has it (KDE Plasma). Handlers run on the main thread (the global default main context). A
+// registration returns at once and is bound in the background; a portal that lacks the interface or
+// refuses the trigger is reported on standard error.
+std::shared_ptr<Shortcuts> make_portal_shortcuts();
 
 } // namespace wordlark::wayland

@@ -69,6 +69,8 @@ class X11Shortcuts : public Shortcuts {
   public:
     explicit X11Shortcuts(std::shared_ptr<MainThread> main) : m_main(std::move(main)) {}
 
+    HotkeyRoad road() const override { return HotkeyRoad::KeyGrab; }
+
     ~X11Shortcuts() override {
         if (m_filter_root && m_main->is_main_thread()) {
             gdk_window_remove_filter(m_filter_root, &X11Shortcuts::filter, this);

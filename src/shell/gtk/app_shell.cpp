@@ -150,11 +150,16 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     for (Facility facility : impl.registered) {
         switch (facility) {
         case Facility::ProcessShell:
-            facilities->processes = std::make_shared<Processes>(standin_dirs());
+            facilities->processes =
+                std::make_shared<Processes>(standin_dirs(), Processes::kDeadline, session->in_process_programs());
             break;
         case Facility::Clipboard:
-            facilities->clipboard = make_gtk_clipboard(main);
-            facilities->primary_selection = make_gtk_primary_selection(main);
+            facilities->clipboard = session->clipboard();
+            facilities->primary_selection = session->primary_selection();
+            if (!facilities->clipboard)
+                facilities->clipboard = make_gtk_clipboard(main);
+            if (!facilities->primary_selection)
+                facilities->primary_selection = make_gtk_primary_selection(main);
             break;
         case Facility::Store:
             // The API keys of the settings store live in the credential store.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "applescript_text.h"
+#include "session/system_events_script.h"
 #include "session/x11/desktop.h"
 
 using namespace std::chrono_literals;

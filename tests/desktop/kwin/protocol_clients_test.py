@@ -3,7 +3,7 @@
 backend) and a native GTK window: KWin offers data-control and its plasma window management but neither
 foreign toplevels nor a virtual keyboard, and the portal offers GlobalShortcuts and RemoteDesktop; the
 front-most window and PRIMARY are read as the window holds them; the hotkey registered through the portal
-is pressed by its keys and re-registers when changed; Control+C and Control+V typed through RemoteDesktop
+is bound in the background, pressed by its keys, and bound anew when changed; Control+C and Control+V typed through RemoteDesktop
 copy and paste; a window is brought to the front by its app id."""
 import os
 import sys
@@ -21,6 +21,20 @@ OFFERED = {"zwlr_data_control_manager_v1": True, "org_kde_plasma_window_manageme
 
 def front():
     return probe("front").get("app_id")
+
+
+def presses(shortcut):
+    return shortcut.lines.count({"pressed": True})
+
+
+def press_until_pressed(shortcut, key, modifier="Control", tries=10):
+    """The portal binds in the background: presses until one comes through."""
+    for _ in range(tries):
+        before = presses(shortcut)
+        fake_keys(modifier, "Shift", key)
+        if poll(lambda: presses(shortcut) > before, timeout=2):
+            return True
+    return False
 
 
 def main():
@@ -44,19 +58,21 @@ def main():
               True)
 
         shortcut = Held("hotkey", "CmdOrCtrl+Shift+Space")
-        check("the portal registers the hotkey", shortcut.first, {"registered": True})
-        fake_keys("Control", "Shift", "space")
-        check("its keys press it", poll(lambda: {"pressed": True} in shortcut.lines), True)
+        check("the hotkey is taken at once", shortcut.first, {"registered": True})
+        check("its keys press it once the portal has bound it", press_until_pressed(shortcut, "space"), True)
         shortcut.send("Alt+Shift+K")
-        check("a changed hotkey registers anew", poll(lambda: shortcut.lines[-1:] == [{"registered": True}]), True)
+        check("a changed hotkey is taken", poll(lambda: shortcut.lines[-1:] == [{"registered": True}]), True)
+        check("the new keys press it once bound anew", press_until_pressed(shortcut, "k", "Alt"), True)
+        before = presses(shortcut)
         fake_keys("Control", "Shift", "space")
         fake_keys("Alt", "Shift", "k")
+        # The portal reports presses in order: once the second is in, the first would be too.
         check("the new keys press it, the old ones no more",
-              poll(lambda: shortcut.lines[-2:] == [{"registered": True}, {"pressed": True}]), True)
+              poll(lambda: presses(shortcut) > before) and presses(shortcut), before + 1)
         shortcut.send("Shift+NoSuchKey")
         check("a hotkey that cannot be read is refused", poll(lambda: "error" in shortcut.lines[-1]), True)
         fake_keys("Alt", "Shift", "k")
-        check("and the one before stays", poll(lambda: shortcut.lines[-1:] == [{"pressed": True}]), True)
+        check("and the one before stays", poll(lambda: presses(shortcut) > before + 1), True)
 
         pressed = probe("keys", "Control", "c")
         check("Control+C goes through the portal's RemoteDesktop", pressed.get("way"),

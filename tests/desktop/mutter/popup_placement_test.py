@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Where the popup opens on GNOME, which lets no client place itself: prepared by GNOME's window rules,
+"""Where the popup opens on GNOME, which lets no client place itself: prepared by the Wayland window rules,
 mutter centres it on the active monitor (its log tells each placement); prepared by GTK's rules alone,
 as a native GTK window is, mutter places it by its own first fit."""
 import os
@@ -10,7 +10,7 @@ from checks import check, verdict  # noqa: E402
 from waiting import poll  # noqa: E402
 from wayland_desk import Held  # noqa: E402
 
-RULES = [("gnome", True), ("gtk", False)]  # window rules, centred
+RULES = [("wayland", True), ("gtk", False)]  # window rules, centred
 
 
 def placements():

@@ -21,8 +21,8 @@
 //                                            the hotkey as GNOME's custom shortcut: written on the user's
 //                                            word (bind), rewritten by a registered hotkey, removed:
 //                                            {"bound": B, "binding": KEYS, "command": COMMAND}
-//   wayland_probe popup gnome|gtk            a window with the popup's options, as GNOME's or GTK's own
-//                                            window rules prepare it: {"shown": true} once mapped, then
+//   wayland_probe popup wayland|gtk          a window with the popup's options, as the Wayland or GTK's
+//                                            own window rules prepare it: {"shown": true} once mapped, then
 //                                            kept until standard input closes
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
@@ -38,14 +38,13 @@
 #include "session/wayland/abilities.h"
 #include "session/wayland/data_control.h"
 #include "session/wayland/gnome_shortcuts.h"
-#include "session/wayland/gnome_window_rules.h"
 #include "session/wayland/key_typer.h"
 #include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_shortcuts.h"
 #include "session/wayland/toplevels.h"
 #include "session/wayland/virtual_keyboard.h"
 #include "session/wayland/wayland_connection.h"
-#include "shell/gtk/gtk_main_thread.h"
+#include "session/wayland/wayland_window_rules.h"
 
 using namespace wordlark;
 using namespace wordlark::wayland;
@@ -149,11 +148,9 @@ gboolean on_accelerator(gint, GIOCondition, gpointer data) {
 }
 
 int hotkey(const std::string& accelerator) {
-    auto shortcuts = make_portal_shortcuts(gtk::make_gtk_main_thread());
-    if (!shortcuts)
-        return fail(shortcuts.error().message);
+    auto shortcuts = make_portal_shortcuts();
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    Hotkey state{shortcuts->get(), loop, {}};
+    Hotkey state{shortcuts.get(), loop, {}};
     register_and_say(state, accelerator);
     guint input = g_unix_fd_add(0, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), &on_accelerator, &state);
     g_main_loop_run(loop);
@@ -186,8 +183,8 @@ int gnome_shortcut(const std::vector<std::string>& args) {
 int popup(const std::string& rules_name) {
     gtk_init(nullptr, nullptr);
     std::unique_ptr<WindowRules> rules;
-    if (rules_name == "gnome")
-        rules = std::make_unique<GnomeWindowRules>();
+    if (rules_name == "wayland")
+        rules = std::make_unique<WaylandWindowRules>();
     else
         rules = std::make_unique<gtk::GtkWindowRules>();
     WindowOptions options{

@@ -1,11 +1,16 @@
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { api } from "../bridge";
 import type { DesktopShortcutState } from "../types";
 
 // Where the desktop gives programs no global key, the hotkey can be a custom
 // shortcut of the desktop's own that runs `wordlark --toggle`. Only the
-// user's click writes it into the desktop's settings.
-export default function DesktopShortcutOffer() {
+// user's click writes it into the desktop's settings. Where the desktop offers
+// no such thing, `children` (what the hotkey's road says) stand in its place.
+export default function DesktopShortcutOffer({
+  children,
+}: {
+  children?: ReactNode;
+}) {
   const [state, setState] = useState<DesktopShortcutState | null>(null);
   const [busy, setBusy] = useState(false);
 
@@ -20,7 +25,7 @@ export default function DesktopShortcutOffer() {
     };
   }, []);
 
-  if (!state?.offered) return null;
+  if (!state?.offered) return <>{children}</>;
   const desktop = state.desktop ?? "the desktop";
 
   const change = (enabled: boolean) => {

@@ -144,7 +144,21 @@ describe("opening", () => {
     expect(shell.calls).toEqual([
       { command: "get_desktop_shortcut", args: {} },
       { command: "get_settings", args: {} },
+      { command: "get_hotkey_road", args: {} },
     ]);
+  });
+
+  it.each([
+    ["keyGrab", "press this shortcut to open Wordlark"],
+    ["portal", "through its global shortcuts"],
+    ["desktopShortcut", "bind a key to the command: wordlark --toggle"],
+    [null, "press this shortcut to open Wordlark"],
+  ])("says which hotkey road is in force: %s", async (road, words) => {
+    shell.reply("get_hotkey_road", road === null ? null : { road });
+    await openWindow();
+    expect(document.querySelector("[data-hotkey-road]")?.textContent).toContain(
+      words,
+    );
   });
 
   it("lists the tabs in order and switches between them", async () => {
@@ -1052,6 +1066,7 @@ describe("export and import", () => {
     expect(shell.commands()).toEqual([
       "get_desktop_shortcut",
       "get_settings",
+      "get_hotkey_road",
       "import_settings",
       "get_settings",
     ]);

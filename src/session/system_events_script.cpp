@@ -1,4 +1,4 @@
-#include "applescript_text.h"
+#include "session/system_events_script.h"
 
 namespace sysevents {
 
