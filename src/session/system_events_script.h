@@ -1,6 +1,7 @@
 #pragma once
 
-// Recognises the System Events scripts that the X11 stand-ins and the Wayland session carry out. Nothing else is AppleScript here.
+// Recognises the System Events scripts that the X11 stand-ins and the Wayland session carry out. Nothing else
+// is AppleScript here.
 #include <optional>
 #include <string>
 #include <string_view>

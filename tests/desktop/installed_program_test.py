@@ -17,14 +17,13 @@ from checks import check, verdict  # noqa: E402
 from completion_server import ANSWER, CompletionServer  # noqa: E402
 from desk_support import IDENTIFIER, visible_windows, wait_until  # noqa: E402
 from popup_window import BUILD, press_hotkey_until_revealed, start_client  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
+from webdriver import RESULT_TEXT, Driver, program_environment  # noqa: E402
 
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 PACKAGE = os.environ["WORDLARK_PACKAGE"]
 SELECTED = "Their going to the libary tomorow."
-RESULT_TEXT = "return document.querySelector('textarea[placeholder=\"AI result will appear here...\"]')?.value"
 
 
 def menu_command(root):

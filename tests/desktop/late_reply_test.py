@@ -11,14 +11,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
 from completion_server import CompletionServer  # noqa: E402
 from popup_window import BINARY, popup_window, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
-from webdriver import CALL, ELEMENT_KEY, Driver, program_environment  # noqa: E402
+from webdriver import CALL, ELEMENT_KEY, RESULT_TEXT, Driver, program_environment  # noqa: E402
 
 TEXT_A = "The first text, selected in Writer."
 TEXT_B = "The second text, selected in Notes."
-RESULT_TEXT = """
-const field = document.querySelector('textarea[placeholder="AI result will appear here..."]');
-return field ? field.value : null;
-"""
 FIX_GRAMMAR = 'button[data-action-id="fix-grammar"]'
 
 

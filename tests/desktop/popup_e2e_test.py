@@ -14,7 +14,7 @@ from checks import check, verdict  # noqa: E402
 from completion_server import ANSWER, CompletionServer  # noqa: E402
 from popup_window import BINARY, BUILD, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
 from screen_frames import save_shown_window  # noqa: E402
-from webdriver import Driver, program_environment  # noqa: E402
+from webdriver import RESULT_TEXT, Driver, program_environment  # noqa: E402
 
 ARTEFACTS = os.path.join(BUILD, "test-artefacts")
 SELECTED = "Their going to the libary tomorow."
@@ -25,11 +25,6 @@ def primary_selection():
                           timeout=10).stdout
 
 
-# The text in the result view's edit field, once the view is there.
-RESULT_TEXT = """
-const field = document.querySelector('[placeholder="AI result will appear here..."]');
-return field ? [...field.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n') : null;
-"""
 
 
 def main():

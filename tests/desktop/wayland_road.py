@@ -9,20 +9,17 @@ from completion_server import ANSWER, CompletionServer
 from popup_window import BINARY, REVEALED
 from waiting import poll, wait_until
 from wayland_desk import Held, end, probe, start_client
-from webdriver import Driver, on_bus, program_environment
+from webdriver import CALL, RESULT_TEXT, Driver, on_bus, program_environment
 
 SELECTED = "Their going to the libary tomorow."
 BEFORE = "What the clipboard held before."
 IDENTIFIER = "app.wordlark.Wordlark"
-RESULT_TEXT = """
-const field = document.querySelector('[placeholder="AI result will appear here..."]');
-return field ? [...field.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n') : null;
-"""
 
 
-def travel(press_hotkey, while_shown=lambda: None, keyboard=False):
+def travel(press_hotkey, road, while_shown=lambda: None, keyboard=False):
     """`press_hotkey(driver)` returns once the popup is revealed; `while_shown()` checks more then.
-    `keyboard` holds a keyboard for a seat that has none (headless sway)."""
+    `road` is the hotkey road the settings window names. `keyboard` holds a keyboard for a seat that has
+    none (headless sway)."""
     server = CompletionServer()
     env, home = program_environment()
     env.update(NO_AT_BRIDGE="1", WORDLARK_OPENAI_API_BASE=f"http://127.0.0.1:{server.server_address[1]}",
@@ -58,6 +55,15 @@ def travel(press_hotkey, while_shown=lambda: None, keyboard=False):
                   probe("read", "clipboard").get("text"), ANSWER)
             completions = [r for r in server.wait_for_requests(1) if r["path"] == "/v1/chat/completions"]
             check("one chat completion reached the server", len(completions), 1)
+
+            floating = driver.window_handles()[0]
+            driver.execute_async_script(CALL, "open_settings", {})
+            settings = wait_until(lambda: [h for h in driver.window_handles() if h != floating], "the settings page")
+            driver.switch_to_window(settings[0])
+            # The window shows the key grab's words until the program's answer is in.
+            shown = "return document.querySelector('[data-hotkey-road]')?.dataset.hotkeyRoad"
+            check("the settings window names the hotkey road in force",
+                  poll(lambda: driver.execute_script(shown) == road), True)
     finally:
         if writer is not None:
             end(writer)

@@ -18,6 +18,12 @@ from waiting import wait_until
 
 ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"  # the W3C web element identifier
 
+# The text in the popup's result box, once the result view is there; the box draws its lines as elements.
+RESULT_TEXT = """
+const field = document.querySelector('[placeholder="AI result will appear here..."]');
+return field ? [...field.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n') : null;
+"""
+
 # For execute_async_script: calls the page's command arguments[0] with arguments[1] and hands back
 # {ok: reply} or {err: rejection text}.
 CALL = """

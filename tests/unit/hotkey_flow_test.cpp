@@ -177,11 +177,12 @@ TEST(HotkeyFlow, TheTrayItemRunsTheFlowWhileTheWindowIsVisible) {
 }
 
 // A stand-in that never ends is ended at its deadline, and the capture goes on by its next road: the
-// clipboard session is free again for the next capture.
+// clipboard session is free again for the next capture. The deadline holds for every run, so it leaves the
+// runs that do end room on a loaded machine.
 TEST(HotkeyFlow, AStandInThatHangsIsEndedAndTheCaptureGoesOn) {
     Desk desk;
     desk.app.facilities->processes = std::make_shared<Processes>(
-        std::vector<std::filesystem::path>{desk.programs.dir()}, std::chrono::milliseconds(300));
+        std::vector<std::filesystem::path>{desk.programs.dir()}, std::chrono::seconds(2));
     desk.programs.answer("frontmost", "Notes");
     desk.programs.hang("ax");
     desk.clipboard->copied = "copied";

@@ -219,6 +219,7 @@ async function openPage(fragment, theme, preset, viewport) {
     replies: {
       get_settings: settings(theme, preset),
       get_history: sampleHistory,
+      save_settings: { success: true },
       check_for_updates: {
         updateAvailable: true,
         currentVersion: "1.3.5",

@@ -4,9 +4,11 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -53,26 +55,49 @@ class GtkAppShell : public AppShell {
             },
             this, nullptr);
         gtk_main();
-        finish_tasks();
-        m_facilities->store->save_all();
+        const bool finished = finish_tasks(kQuitGrace);
+        const bool released = m_facilities->store->save_all();
+        if (!finished || !released) {
+            // Something still waits on a peer (a keyring prompt, a slow server) and uses what would end:
+            // with the settings saved, the process ends here.
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
         return 0;
     }
 
     FacilitiesPtr facilities() override { return m_facilities; }
 
   private:
+    static constexpr std::chrono::seconds kQuitGrace{2};
+
     // The tasks under way end before anything they use goes; until then the main thread still serves
-    // the calls they make there.
-    void finish_tasks() {
-        std::atomic<bool> finished{false};
-        std::thread waiter([this, &finished] {
-            m_facilities->runtime->wait_idle();
-            finished = true;
+    // the calls they make there. Waits at most `grace`; false when some still run.
+    bool finish_tasks(std::chrono::milliseconds grace) {
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        std::thread waiter([runtime = m_facilities->runtime, finished] {
+            runtime->wait_idle();
+            *finished = true;
             g_main_context_wakeup(nullptr);
         });
-        while (!finished)
+        bool late = false;
+        const guint timer = g_timeout_add(
+            static_cast<guint>(grace.count()),
+            [](gpointer late) -> gboolean {
+                *static_cast<bool*>(late) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &late);
+        while (!*finished && !late)
             g_main_context_iteration(nullptr, TRUE);
+        if (!late)
+            g_source_remove(timer);
+        if (!*finished) {
+            waiter.detach(); // it holds what it uses
+            return false;
+        }
         waiter.join();
+        return true;
     }
 
     FacilitiesPtr m_facilities;
@@ -150,8 +175,8 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     for (Facility facility : impl.registered) {
         switch (facility) {
         case Facility::ProcessShell:
-            facilities->processes =
-                std::make_shared<Processes>(standin_dirs(), Processes::kDeadline, session->in_process_programs());
+            facilities->processes = std::make_shared<Processes>(standin_dirs(), Processes::kDeadline,
+                                                                session->in_process_programs());
             break;
         case Facility::Clipboard:
             facilities->clipboard = session->clipboard();

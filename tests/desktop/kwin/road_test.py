@@ -22,7 +22,7 @@ def press(driver):
 
 
 def main():
-    travel(press)
+    travel(press, "portal")
     return verdict()
 
 

@@ -48,7 +48,7 @@ def main():
         check("the popup is no window of sway's tree: nothing was tiled", set(windows()), {"writer"})
         check("the window keeps its whole tile", windows().get("writer"), tile)
 
-    travel(press, shown, keyboard=True)
+    travel(press, "desktopShortcut", shown, keyboard=True)
     return verdict()
 
 
