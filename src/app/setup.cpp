@@ -4,23 +4,9 @@
 #include "app/tray.h"
 #include "commands/hotkey/hotkey.h"
 #include "commands/log/debug_log.h"
-#include "commands/stores/store_access.h"
 #include "commands/windows/app_windows.h"
 
 namespace wordlark {
-
-namespace {
-
-// The stored text as it stands (also an empty one); the default for anything else.
-std::string stored_hotkey(const AppHandle& app) {
-    auto store = store_load(app, open_settings_store(app));
-    if (!store)
-        return kDefaultHotkey; // dropped: the default serves until the store can be read
-    auto value = (*store)->store_get("hotkey");
-    return value && value->is_string() ? value->get<std::string>() : kDefaultHotkey;
-}
-
-} // namespace
 
 Result<void> setup_app(const AppHandle& app) {
     app.runtime().set_failure_log([identifier = app.context().identifier](const std::string& line) {

@@ -5,6 +5,7 @@
 //   {"key": NAME, "ctrl": B, "shift": B}   every key press
 //   {"text": TEXT}            the field's contents after every change
 //   {"copied": true}          after it answered a copy key
+//   {"focus": B}              the window got or lost the keyboard focus
 //
 // usage: select_client --class NAME [--primary TEXT] [--primary-file PATH] [--copy TEXT] [--copy-image]
 //                      [--hang-clipboard]
@@ -128,12 +129,18 @@ gboolean on_mapped(GtkWidget* window, GdkEvent*, gpointer) {
 
 // On Wayland a window may take PRIMARY only once it has the keyboard focus, which comes after the map.
 gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer) {
+    report("{\"focus\": true}");
     static bool selected = false;
     if (options.primary && !selected) {
         selected = true;
         gtk_editable_select_region(GTK_EDITABLE(entry), 0, 0);
         gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
     }
+    return FALSE;
+}
+
+gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer) {
+    report("{\"focus\": false}");
     return FALSE;
 }
 
@@ -174,6 +181,7 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), nullptr);
     g_signal_connect(window, "map-event", G_CALLBACK(on_mapped), nullptr);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus_in), nullptr);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus_out), nullptr);
     g_signal_connect(entry, "changed", G_CALLBACK(on_changed), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);

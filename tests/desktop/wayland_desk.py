@@ -60,13 +60,15 @@ class Held(Child):
 
 
 def start_client(env, text, app_id="Writer"):
-    """A native window whose text field holds `text`, selected once it has the focus. Its field's texts
-    and key presses, as it reports them, collect in client.texts and client.keys."""
+    """A native window whose text field holds `text`, selected once it has the focus. Its field's texts,
+    key presses and keyboard focus, as it reports them, collect in client.texts, client.keys and
+    client.focus."""
     client = subprocess.Popen([CLIENT, "--class", app_id, "--primary", text], stdout=subprocess.PIPE,
                               text=True, env=env)
     json.loads(client.stdout.readline())  # ready
     client.texts = []
     client.keys = []
+    client.focus = []
 
     def collect():
         for report in client.stdout:
@@ -75,6 +77,8 @@ def start_client(env, text, app_id="Writer"):
                 client.texts.append(line["text"])
             if "key" in line:
                 client.keys.append(line)
+            if "focus" in line:
+                client.focus.append(line["focus"])
 
     threading.Thread(target=collect, daemon=True).start()
     return client

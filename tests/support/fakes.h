@@ -153,6 +153,15 @@ class FakeShortcuts : public Shortcuts {
     std::set<std::string> refused;
     std::function<void(const std::string&)> on_register; // runs at each registration
     HotkeyRoad road_in_force = HotkeyRoad::KeyGrab;
+
+    // A desktop that keeps shortcuts of ours where it is set; a bound one has the accelerator as its
+    // binding and the launch switch as its command.
+    std::optional<DesktopShortcut> desktop_shortcut() override;
+    Result<DesktopShortcut> bind_desktop_shortcut(const std::string& accelerator,
+                                                  const std::string& launch_switch) override;
+    Result<DesktopShortcut> remove_desktop_shortcut() override;
+    std::optional<DesktopShortcut> desktop;
+    bool desktop_refuses = false;
 };
 
 class FakeTray : public Tray {

@@ -4,6 +4,7 @@ import type {
   AIRequest,
   AIResponse,
   AppSettings,
+  DesktopShortcutState,
   ExtractLinksResult,
   HistoryItem,
   HotkeyRoad,
@@ -52,6 +53,8 @@ export interface ElectronAPI {
     granted: boolean;
     missing?: string[];
   }>;
+  getDesktopShortcut(): Promise<DesktopShortcutState>;
+  setDesktopShortcut(enabled: boolean): Promise<DesktopShortcutState>;
   checkForUpdates(): Promise<UpdateInfo>;
 }
 
@@ -140,6 +143,8 @@ export const electronAPI: ElectronAPI = {
   closeWindow: () => send("close_settings_window"),
   openAccessibilitySettings: () => send("open_accessibility_settings"),
   checkAccessibilityPermission: () => call("check_accessibility_permission"),
+  getDesktopShortcut: () => call("get_desktop_shortcut"),
+  setDesktopShortcut: (enabled) => call("set_desktop_shortcut", { enabled }),
   checkForUpdates: () => call("check_for_updates"),
 };
 

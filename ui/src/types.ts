@@ -66,6 +66,17 @@ export interface AIResponse {
   error: string | null;
 }
 
+// The hotkey as a shortcut in the desktop's own settings, where the desktop
+// gives programs no global key (GNOME's custom shortcuts).
+export interface DesktopShortcutState {
+  offered: boolean;
+  desktop?: string;
+  bound?: boolean;
+  binding?: string;
+  command?: string;
+  error?: string;
+}
+
 export interface SuccessReply {
   success: boolean;
   error?: string;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "commands/log/debug_log.h"
+#include "commands/stores/store_access.h"
 #include "commands/text/hotkey_flow.h"
 #include "commands/windows/app_windows.h"
 
@@ -29,6 +30,14 @@ std::string refusal(const std::string& hotkey, const Error& error) {
 }
 
 } // namespace
+
+std::string stored_hotkey(const AppHandle& app) {
+    auto store = store_load(app, open_settings_store(app));
+    if (!store)
+        return kDefaultHotkey; // dropped: the default serves until the store can be read
+    auto value = (*store)->store_get("hotkey");
+    return value && value->is_string() ? value->get<std::string>() : kDefaultHotkey;
+}
 
 std::string normalize_hotkey(std::string hotkey) {
     hotkey = replace_all(std::move(hotkey), "CommandOrControl", "CmdOrCtrl");

@@ -16,6 +16,9 @@ std::string normalize_hotkey(std::string hotkey);
 
 inline constexpr const char* kDefaultHotkey = "CmdOrCtrl+Shift+Space";
 
+// The stored text as it stands (also an empty one); the default for anything else.
+std::string stored_hotkey(const AppHandle& app);
+
 // The switch of a launch that stands for a hotkey press in the running instance.
 inline constexpr std::string_view kToggleSwitch = "--toggle";
 

@@ -1,5 +1,6 @@
 #include "session/wayland/abilities.h"
 
+#include "session/wayland/desktop_portals.h"
 #include "session/wayland/portal_request.h"
 
 namespace wordlark::wayland {
@@ -20,7 +21,8 @@ Abilities wayland_abilities(const Connection& connection) {
         connection.global("zwp_virtual_keyboard_manager_v1").has_value() || portal_keyboard(bus);
     abilities.lists_windows = connection.global("zwlr_foreign_toplevel_manager_v1").has_value() ||
                               connection.global("org_kde_plasma_window_management").has_value();
-    abilities.global_shortcuts = bus && portal_version(bus, "org.freedesktop.portal.GlobalShortcuts") > 0;
+    abilities.global_shortcuts = bus && portal_version(bus, "org.freedesktop.portal.GlobalShortcuts") > 0 &&
+                                 desktop_portal_offers("GlobalShortcuts");
     if (!abilities.reads_selection)
         abilities.missing.push_back(
             "The desktop lets no program read the selection (no data-control protocol).");

@@ -64,6 +64,14 @@ const char* xkb_modifier_name(const std::string& modifier) {
 
 } // namespace
 
+std::string keysym_name(const std::string& key) {
+    xkb_keysym_t keysym = xkb_keysym_from_name(key.c_str(), XKB_KEYSYM_CASE_INSENSITIVE);
+    char name[64];
+    if (keysym != XKB_KEY_NoSymbol && xkb_keysym_get_name(keysym, name, sizeof name) > 0)
+        return name;
+    return key;
+}
+
 Result<std::unique_ptr<Keymap>> Keymap::of_seat(Connection& connection) {
     std::unique_ptr<Keymap> keymap(new Keymap);
     keymap->m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);

@@ -13,6 +13,10 @@ struct xkb_keymap;
 
 namespace wordlark::wayland {
 
+// The keysym name of an accelerator's key, as shortcut settings write it: "Space" gives "space", "F5"
+// "F5"; a name XKB does not know stays as it is.
+std::string keysym_name(const std::string& key);
+
 // The keymap keys are typed with: the one the compositor gives its clients for the seat's keyboard,
 // else the one XKB's defaults (XKB_DEFAULT_LAYOUT and the like) describe.
 class Keymap {

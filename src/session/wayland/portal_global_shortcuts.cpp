@@ -1,9 +1,8 @@
 #include "session/wayland/portal_global_shortcuts.h"
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <mutex>
 
+#include "session/wayland/keymap.h"
 #include "session/wayland/portal_request.h"
 
 namespace wordlark::wayland {
@@ -36,11 +35,7 @@ std::string portal_trigger(const Accelerator& accelerator) {
     for (auto [bit, name] : names)
         if (accelerator.modifiers & bit)
             trigger += std::string(name) + "+";
-    xkb_keysym_t keysym = xkb_keysym_from_name(accelerator.key.c_str(), XKB_KEYSYM_CASE_INSENSITIVE);
-    char name[64];
-    if (keysym != XKB_KEY_NoSymbol && xkb_keysym_get_name(keysym, name, sizeof name) > 0)
-        return trigger + name;
-    return trigger + accelerator.key;
+    return trigger + keysym_name(accelerator.key);
 }
 
 struct PortalGlobalShortcuts::State {

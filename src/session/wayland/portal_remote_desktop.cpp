@@ -13,6 +13,11 @@ constexpr std::uint32_t kKeyboard = 1; // the portal's device type bit
 // The consent is the user's to give: wait long enough for a person to read the dialog.
 constexpr auto kConsentTimeout = std::chrono::seconds(120);
 constexpr auto kAnswerTimeout = std::chrono::seconds(20);
+// What the user has to allow, in the words of the portals' dialogs.
+Error not_allowed(const std::string& why) {
+    return make_error("Wordlark may not type keys (" + why +
+                      "): when the desktop asks, allow remote interaction with the keyboard");
+}
 
 } // namespace
 
@@ -20,6 +25,16 @@ struct PortalRemoteDesktop::State {
     GDBusConnection* bus = nullptr;
     std::string session;
     bool started = false;
+
+    void close_session() {
+        if (session.empty())
+            return;
+        g_dbus_connection_call_sync(bus, kPortalName, session.c_str(), "org.freedesktop.portal.Session",
+                                    "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                                    nullptr);
+        session.clear();
+        started = false;
+    }
 };
 
 Result<std::unique_ptr<PortalRemoteDesktop>> PortalRemoteDesktop::create() {
@@ -40,16 +55,21 @@ Result<std::unique_ptr<PortalRemoteDesktop>> PortalRemoteDesktop::create() {
 PortalRemoteDesktop::PortalRemoteDesktop(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 
 PortalRemoteDesktop::~PortalRemoteDesktop() {
-    if (!m_state->session.empty())
-        g_dbus_connection_call_sync(m_state->bus, kPortalName, m_state->session.c_str(),
-                                    "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
-                                    G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    m_state->close_session();
     g_object_unref(m_state->bus);
 }
 
 bool PortalRemoteDesktop::started() const { return m_state->started; }
 
+// A session the user did not allow is closed, so that the next key asks again in a new one.
 Result<void> PortalRemoteDesktop::start() {
+    auto begun = open_session();
+    if (!begun)
+        m_state->close_session();
+    return begun;
+}
+
+Result<void> PortalRemoteDesktop::open_session() {
     // A token of its own: the portal makes the session's path of the token, and the global shortcut's
     // session, on the same bus connection, is "wordlark".
     auto session = create_portal_session(m_state->bus, kInterface, "wordlark_keyboard", {}, kAnswerTimeout);
@@ -71,11 +91,11 @@ Result<void> PortalRemoteDesktop::start() {
         call_portal(m_state->bus, kInterface, "Start",
                     g_variant_new("(os@a{sv})", m_state->session.c_str(), "", portal_options(token, {})),
                     token, kConsentTimeout);
-    if (!started)
-        return started.error();
     guint32 devices = 0;
-    if (!g_variant_lookup(started->get(), "devices", "u", &devices) || !(devices & kKeyboard))
-        return make_error("the desktop allowed no keyboard");
+    if (started && !g_variant_lookup(started->get(), "devices", "u", &devices))
+        devices = 0;
+    if (!started || !(devices & kKeyboard))
+        return not_allowed(started ? "the desktop allowed no keyboard" : started.error().message);
     m_state->started = true;
     return {};
 }

@@ -20,6 +20,7 @@ class PortalRemoteDesktop {
 
     // Presses the keys of the evdev codes `held` (modifiers) in order, presses and releases `key`, and
     // lets go of `held` in reverse. Blocks while the portal asks for consent: not on the main thread.
+    // Consent declined, the error says what to allow, and the next press asks again.
     Result<void> press(const std::vector<std::uint32_t>& held, std::uint32_t key);
 
     bool started() const;
@@ -29,6 +30,7 @@ class PortalRemoteDesktop {
   private:
     explicit PortalRemoteDesktop(std::unique_ptr<State> state);
     Result<void> start();
+    Result<void> open_session();
     std::unique_ptr<State> m_state;
 };
 

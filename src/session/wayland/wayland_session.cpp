@@ -1,11 +1,13 @@
 #include <gdk/gdkwayland.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "session/backends.h"
 #include "session/wayland/abilities.h"
 #include "session/wayland/data_control_clipboard.h"
+#include "session/wayland/desktop_portals.h"
+#include "session/wayland/gnome_custom_shortcut.h"
+#include "session/wayland/gnome_shortcuts.h"
 #include "session/wayland/portal_shortcuts.h"
 #include "session/wayland/system_events.h"
 #include "session/wayland/wayland_connection.h"
@@ -44,14 +46,6 @@ class WaylandAccessibility : public Accessibility {
     std::unique_ptr<wayland::Connection> m_connection;
 };
 
-// xdg-desktop-portal 1.16 lends a desktop the interfaces of any installed backend: GlobalShortcuts counts
-// only on a desktop whose own portal has it, as KDE Plasma's does.
-bool desktop_has_portal_shortcuts() {
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    std::string list = desktops ? std::string(":") + desktops + ":" : "";
-    return list.find(":KDE:") != std::string::npos;
-}
-
 std::shared_ptr<Clipboard> data_control_or_none(std::shared_ptr<MainThread> main, wayland::Selection which) {
     auto clipboard = wayland::make_data_control_clipboard(std::move(main), which);
     return clipboard ? *clipboard : nullptr;
@@ -63,8 +57,10 @@ class WaylandSession : public DesktopSession {
         : m_clipboard(data_control_or_none(main, wayland::Selection::Clipboard)),
           m_primary(data_control_or_none(main, wayland::Selection::Primary)),
           m_events(std::make_shared<wayland::SystemEvents>(m_primary)) {
-        if (desktop_has_portal_shortcuts())
+        if (wayland::desktop_portal_offers("GlobalShortcuts"))
             m_shortcuts = wayland::make_portal_shortcuts();
+        else if (wayland::current_desktop_is("GNOME") && wayland::gnome_custom_shortcuts_available())
+            m_shortcuts = wayland::make_gnome_shortcuts();
         else
             m_shortcuts = std::make_shared<DesktopShortcutOnly>();
         auto connection = wayland::Connection::open();

@@ -17,6 +17,13 @@
 //                                            {"registered": true} or {"error": TEXT}, then {"pressed": true}
 //                                            at each press until standard input closes; a line of input
 //                                            registers that accelerator instead
+//   wayland_probe gnome-shortcut show|bind ACCELERATOR|hotkey ACCELERATOR|remove
+//                                            the hotkey as GNOME's custom shortcut: written on the user's
+//                                            word (bind), rewritten by a registered hotkey, removed:
+//                                            {"bound": B, "binding": KEYS, "command": COMMAND}
+//   wayland_probe popup wayland|gtk          a window with the popup's options, as the Wayland or GTK's
+//                                            own window rules prepare it: {"shown": true} once mapped, then
+//                                            kept until standard input closes
 // A failure prints {"error": TEXT} and ends with status 1.
 #include <poll.h>
 #include <unistd.h>
@@ -30,12 +37,14 @@
 
 #include "session/wayland/abilities.h"
 #include "session/wayland/data_control.h"
+#include "session/wayland/gnome_shortcuts.h"
 #include "session/wayland/key_typer.h"
 #include "session/wayland/main_loop_watch.h"
 #include "session/wayland/portal_shortcuts.h"
 #include "session/wayland/toplevels.h"
 #include "session/wayland/virtual_keyboard.h"
 #include "session/wayland/wayland_connection.h"
+#include "session/wayland/wayland_window_rules.h"
 
 using namespace wordlark;
 using namespace wordlark::wayland;
@@ -150,6 +159,57 @@ int hotkey(const std::string& accelerator) {
     return 0;
 }
 
+int gnome_shortcut(const std::vector<std::string>& args) {
+    auto shortcuts = make_gnome_shortcuts();
+    const std::string& what = args.size() > 1 ? args[1] : "";
+    const std::string& accelerator = args.size() > 2 ? args[2] : "";
+    Result<DesktopShortcut> done = make_error("no such step");
+    if (what == "show")
+        done = *shortcuts->desktop_shortcut();
+    else if (what == "bind")
+        done = shortcuts->bind_desktop_shortcut(accelerator, "--toggle");
+    else if (what == "remove")
+        done = shortcuts->remove_desktop_shortcut();
+    else if (what == "hotkey") {
+        if (auto registered = shortcuts->register_global_shortcut(accelerator, nullptr); !registered)
+            return fail(registered.error().message);
+        done = *shortcuts->desktop_shortcut();
+    }
+    if (!done)
+        return fail(done.error().message);
+    return say({{"bound", done->bound}, {"binding", done->binding}, {"command", done->command}});
+}
+
+int popup(const std::string& rules_name) {
+    gtk_init(nullptr, nullptr);
+    std::unique_ptr<WindowRules> rules;
+    if (rules_name == "wayland")
+        rules = std::make_unique<WaylandWindowRules>();
+    else
+        rules = std::make_unique<gtk::GtkWindowRules>();
+    WindowOptions options{
+        .label = "floating", .width = 360, .height = 420, .decorations = false, .always_on_top = true};
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    rules->prepare(GTK_WINDOW(window), options);
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    gtk_window_set_default_size(GTK_WINDOW(window), options.width, options.height);
+    g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
+                         say({{"shown", true}});
+                         return FALSE;
+                     }),
+                     nullptr);
+    gtk_widget_show_all(window);
+    g_unix_fd_add(
+        STDIN_FILENO, G_IO_IN,
+        [](gint, GIOCondition, gpointer) -> gboolean {
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    gtk_main();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +275,10 @@ int main(int argc, char** argv) {
     }
     if (step == "hotkey" && args.size() > 1)
         return hotkey(args[1]);
+    if (step == "gnome-shortcut")
+        return gnome_shortcut(args);
+    if (step == "popup")
+        return popup(args.size() > 1 ? args[1] : "");
     if (step == "keyboard") {
         auto keyboard = VirtualKeyboard::create(wayland);
         if (!keyboard)

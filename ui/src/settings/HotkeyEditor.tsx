@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import type { HotkeyRoad } from "../types";
+import DesktopShortcutOffer from "./DesktopShortcutOffer";
 import SectionCard from "./SectionCard";
 import {
   displayHotkey,
@@ -139,9 +140,11 @@ export default function HotkeyEditor({
           </button>
         </div>
       )}
-      <p className="mt-2 text-sm text-gray-500" data-hotkey-road={road}>
-        {roadNotes[road]}
-      </p>
+      <DesktopShortcutOffer>
+        <p className="mt-2 text-sm text-gray-500" data-hotkey-road={road}>
+          {roadNotes[road]}
+        </p>
+      </DesktopShortcutOffer>
     </SectionCard>
   );
 }

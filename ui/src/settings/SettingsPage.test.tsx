@@ -140,7 +140,9 @@ describe("opening", () => {
     expect(saveButton()).toBeDisabled();
     expect(saveButton()).toHaveTextContent("Save Settings");
     expect(saveButton()).toHaveClass("bg-gray-200", "text-gray-400");
+    // The hotkey editor asks whether the desktop keeps a shortcut of ours.
     expect(shell.calls).toEqual([
+      { command: "get_desktop_shortcut", args: {} },
       { command: "get_settings", args: {} },
       { command: "get_hotkey_road", args: {} },
     ]);
@@ -1062,6 +1064,7 @@ describe("export and import", () => {
     fireEvent.click(button("📥 Import"));
     await settle();
     expect(shell.commands()).toEqual([
+      "get_desktop_shortcut",
       "get_settings",
       "get_hotkey_road",
       "import_settings",
