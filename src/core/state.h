@@ -48,6 +48,7 @@ struct AppState {
     Guarded<std::string> saved_clipboard;
     Guarded<bool> capture_in_progress;
     Guarded<bool> accessibility_granted;
+    Guarded<bool> floating_focused;
 };
 
 // The shared client: 45 s for the whole exchange, at most 4 idle connections per host; the client's

@@ -40,6 +40,9 @@ class Clipboard {
     virtual std::uint64_t clipboard_reads() = 0;
     // Waits until that count exceeds `reads`; false when it did not within the deadline.
     virtual bool clipboard_wait_for_read(std::uint64_t reads, std::chrono::milliseconds deadline) = 0;
+    // False where the desktop hands the contents only to the program with the keyboard focus
+    // (GTK on a Wayland compositor without data-control): they are then read once a window has it.
+    virtual bool reads_without_focus() { return true; }
 };
 
 } // namespace wordlark

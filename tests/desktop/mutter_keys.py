@@ -4,10 +4,15 @@
 
     mutter_keys.py hold    makes the seat's keyboard and keeps it until ended (the rig runs it)
 """
+import os
 import signal
 import sys
+import time
 
 import gi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from waiting import poll  # noqa: E402
 
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
@@ -45,6 +50,22 @@ class Keyboard:
             self.key(name, True)
         for name in reversed(names):
             self.key(name, False)
+
+
+# The portal's dialog maps before it takes keys; a key pressed in between is lost.
+SETTLE = 1.0
+
+
+def answer_consent(window, keyboard, *keys):
+    """Once the portal's consent dialog has taken the focus from `window` (a select_client), its answer
+    typed as from the keyboard: ("Escape",) declines; ("Return",), ("Alt", "s") allows."""
+    lost = len(window.focus)
+    dialog = poll(lambda: False in window.focus[lost:])
+    time.sleep(SETTLE)
+    for combination in keys:
+        keyboard.press(*combination)
+        time.sleep(SETTLE)
+    return dialog
 
 
 if __name__ == "__main__" and sys.argv[1:] == ["hold"]:

@@ -59,11 +59,12 @@ class Held(Child):
             self.lines.append(json.loads(line))
 
 
-def start_client(env, text, app_id="Writer"):
-    """A native window whose text field holds `text`, selected once it has the focus. Its field's texts,
-    key presses and keyboard focus, as it reports them, collect in client.texts, client.keys and
+def start_client(env, text, app_id="Writer", holds="primary"):
+    """A native window whose text field holds `text`, selected once it has the focus: as PRIMARY, or with
+    holds="copy" kept to itself until the copy key puts it on the clipboard. Its field's texts, key
+    presses and keyboard focus, as it reports them, collect in client.texts, client.keys and
     client.focus."""
-    client = subprocess.Popen([CLIENT, "--class", app_id, "--primary", text], stdout=subprocess.PIPE,
+    client = subprocess.Popen([CLIENT, "--class", app_id, "--" + holds, text], stdout=subprocess.PIPE,
                               text=True, env=env)
     json.loads(client.stdout.readline())  # ready
     client.texts = []

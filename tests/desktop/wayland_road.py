@@ -44,17 +44,9 @@ def travel(press_hotkey, road, while_shown=lambda: None, keyboard=False):
                   probe("read", "clipboard").get("text"), BEFORE)
             while_shown()
 
-            driver.click(driver.find_element('button[data-action-id="fix-grammar"]'))
-            check("the result view shows the server's answer", driver.wait_for(RESULT_TEXT), ANSWER)
-            paste = [b for b in driver.find_elements("button") if "Paste" in driver.element_text(b)]
-            check("the result view offers Paste", len(paste), 1)
-            if paste:
-                driver.click(paste[0])
-                check("the paste replaced the selected text", poll(lambda: writer.texts[-1:] == [ANSWER]), True)
+            answer_and_paste(driver, writer, server)
             check("the clipboard holds the pasted text, as on X11",
                   probe("read", "clipboard").get("text"), ANSWER)
-            completions = [r for r in server.wait_for_requests(1) if r["path"] == "/v1/chat/completions"]
-            check("one chat completion reached the server", len(completions), 1)
 
             floating = driver.window_handles()[0]
             driver.execute_async_script(CALL, "open_settings", {})
@@ -73,6 +65,21 @@ def travel(press_hotkey, road, while_shown=lambda: None, keyboard=False):
             held.close()
         server.shutdown()
         shutil.rmtree(home, ignore_errors=True)
+
+
+def answer_and_paste(driver, writer, server, consent=lambda: None):
+    """In the shown popup: "Fix Grammar", answered by `server`, then Paste into `writer`; `consent()`
+    answers what the paste's keys wait for."""
+    driver.click(driver.find_element('button[data-action-id="fix-grammar"]'))
+    check("the result view shows the server's answer", driver.wait_for(RESULT_TEXT), ANSWER)
+    paste = [b for b in driver.find_elements("button") if "Paste" in driver.element_text(b)]
+    check("the result view offers Paste", len(paste), 1)
+    if paste:
+        driver.click(paste[0])
+        consent()
+        check("the paste replaced the selected text", poll(lambda: writer.texts[-1:] == [ANSWER]), True)
+    completions = [r for r in server.wait_for_requests(1) if r["path"] == "/v1/chat/completions"]
+    check("one chat completion reached the server", len(completions), 1)
 
 
 def revealed(driver, timeout):

@@ -92,13 +92,16 @@ Result<void> FakeWindows::show_window(const std::string& label){
     WITH_WINDOW(label, "show",
                 window.visible = true)} Result<void> FakeWindows::hide_window(const std::string& label){
     WITH_WINDOW(label, "hide",
-                window.visible = false)} Result<void> FakeWindows::focus_window(const std::string& label){
-    WITH_WINDOW(label, "focus",
-                window.focused = true)} Result<void> FakeWindows::unminimize_window(const std::string& label){
-    WITH_WINDOW(
-        label, "unminimize",
-        window.minimized = false)} Result<void> FakeWindows::set_window_position(const std::string& label,
-                                                                                 int x, int y){
+                window.visible = false)} Result<void> FakeWindows::focus_window(const std::string& label) {
+    auto focused = [&]() -> Result<void> { WITH_WINDOW(label, "focus", window.focused = true) }();
+    if (focused)
+        deliver(label, WindowEvent::FocusGained); // as the display answers a focus request
+    return focused;
+}
+Result<void> FakeWindows::unminimize_window(const std::string& label){WITH_WINDOW(
+    label, "unminimize",
+    window.minimized = false)} Result<void> FakeWindows::set_window_position(const std::string& label, int x,
+                                                                             int y){
     WITH_WINDOW(label, "move", (window.x = x, window.y = y))}
 #undef WITH_WINDOW
 

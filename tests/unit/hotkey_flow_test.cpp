@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "commands/stores/store_access.h"
 #include "commands/text/applescript.h"
 #include "commands/text/hotkey_flow.h"
+#include "commands/windows/app_windows.h"
 #include "support/selection_desk.h"
 
 using namespace wordlark;
@@ -199,4 +202,74 @@ TEST(HotkeyFlow, ACaptureThatThrowsStillEndsItsMark) {
     desk.clipboard->on_read = [] { throw std::runtime_error("the clipboard broke"); };
     EXPECT_THROW(trigger_process_selected_text(desk.app.handle()), std::runtime_error);
     EXPECT_FALSE(desk.app.handle().state().capture_in_progress.get());
+}
+
+namespace {
+
+// PRIMARY as a Wayland desktop without data-control hands it out: to the window with the focus alone.
+class FocusedReads : public FakeClipboard {
+  public:
+    explicit FocusedReads(FakeWindows& windows) : m_windows(windows) {}
+    bool reads_without_focus() override { return false; }
+    Result<std::string> clipboard_read_text() override {
+        {
+            std::lock_guard lock(m_windows.mutex);
+            const auto& popup = m_windows.windows.at(kFloatingLabel);
+            if (!popup.visible || !popup.focused)
+                return std::string();
+        }
+        return FakeClipboard::clipboard_read_text();
+    }
+
+  private:
+    FakeWindows& m_windows;
+};
+
+} // namespace
+
+TEST(HotkeyFlow, WhereOnlyTheFocusReadsTheSelectionThePopupReadsItOnceFocused) {
+    struct Case {
+        std::string description;
+        std::string frontmost, primary;
+        std::optional<std::string> copied;
+        std::string shown;
+        bool copy_key;
+    };
+    const std::vector<Case> cases = {
+        {"PRIMARY holds it: no key is sent", "Writer", " the selection\n", "copied", "the selection", false},
+        {"PRIMARY is empty: the copy key goes to the window", "Writer", "", "copied words", "copied words",
+         true},
+        {"a terminal gets no copy key", "gnome-terminal-server", "", "copied", "", false},
+        {"nothing copied", "Writer", "", std::nullopt, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        Desk desk;
+        auto primary = std::make_shared<FocusedReads>(*desk.app.windows);
+        primary->text = c.primary;
+        desk.app.facilities->primary_selection = primary;
+        desk.clipboard->copied = c.copied;
+        desk.programs.answer("frontmost", c.frontmost + "\n");
+        trigger_process_selected_text(desk.app.handle());
+
+        EXPECT_EQ(desk.shown(), std::vector<nlohmann::json>{c.shown});
+        std::vector<std::string> keys;
+        for (const auto& call : desk.programs.calls())
+            if (call.program == "osascript" && call.args.at(1).find("keystroke") != std::string::npos)
+                keys.push_back(call.args.at(1));
+        EXPECT_EQ(keys.size(), c.copy_key ? 1u : 0u);
+        const auto& popup = desk.app.windows->windows.at(kFloatingLabel);
+        EXPECT_TRUE(popup.visible && popup.focused);
+        std::vector<std::string> calls;
+        for (const auto& call : desk.app.windows->calls)
+            if (call == "hide floating" || call == "focus floating")
+                calls.push_back(call);
+        // The copy key goes out while the popup is hidden and the window has the focus back.
+        EXPECT_EQ(calls, c.copy_key
+                             ? std::vector<std::string>{"focus floating", "hide floating", "focus floating"}
+                             : std::vector<std::string>{"focus floating"});
+        EXPECT_FALSE(desk.app.handle().state().capture_in_progress.get());
+        EXPECT_EQ(read_log_messages(desk.app.handle()).back(),
+                  kFlow + "floating window shown, text_len=" + std::to_string(c.shown.size()));
+    }
 }

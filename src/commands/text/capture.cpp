@@ -114,4 +114,30 @@ std::string capture_selected_text(const AppHandle& app, const ClipboardSession&)
     return result;
 }
 
+std::string capture_with_focus(const AppHandle& app, const std::function<bool(bool)>& focus_popup) {
+    std::string name = get_app_state(app).frontmost_app.get();
+    log(app, "focus road: START for '" + name + "'");
+    if (!focus_popup(true))
+        log(app, "focus road: the popup did not get the focus in time");
+    std::string text = trim_white_space(read_text_or_empty(app.primary_selection()));
+    log(app, "focus road: PRIMARY len=" + std::to_string(text.size()));
+    if (!text.empty())
+        return text;
+    if (!application_keys(name).copies_with_control_c) {
+        log(app, "focus road: '" + name + "' copies with no Cmd+C: none sent");
+        return {};
+    }
+    (void)focus_popup(false);
+    sleep_for(150ms); // the focus goes back to the application
+    auto copied = osascript_cmd_key(app, name, "c");
+    log(app, "focus road: Cmd+C result=" + keystroke_outcome(copied));
+    if (!focus_popup(true))
+        log(app, "focus road: the popup did not get the focus back in time");
+    if (!copied)
+        return {};
+    text = trim_white_space(read_text_or_empty(app.clipboard()));
+    log(app, "focus road: clipboard len=" + std::to_string(text.size()));
+    return text;
+}
+
 } // namespace wordlark

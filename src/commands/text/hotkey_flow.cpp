@@ -5,6 +5,7 @@
 #include "commands/text/applescript.h"
 #include "commands/text/capture.h"
 #include "commands/text/utf8_text.h"
+#include "commands/windows/app_windows.h"
 #include "commands/windows/show_floating.h"
 
 namespace wordlark {
@@ -57,10 +58,28 @@ void trigger_process_selected_text(const AppHandle& app) {
         return;
     }
 
+    state.frontmost_app.set(name);
+    if (!app.primary_selection().reads_without_focus()) {
+        log(app, "the selection is read once the popup has the focus");
+        std::string text;
+        {
+            ClipboardSession session;
+            ScopedFlag capturing(state.capture_in_progress);
+            text = capture_with_focus(app, [&](bool focus) {
+                if (focus)
+                    return focus_floating_window_unannounced(app);
+                (void)app.windows().hide_window(kFloatingLabel); // dropped: the copy key still goes out
+                return true;
+            });
+        }
+        announce_floating_text(app, text);
+        log(app, "floating window shown, text_len=" + std::to_string(text.size()));
+        return;
+    }
+
     std::string text;
     {
         ClipboardSession session;
-        state.frontmost_app.set(name);
         ScopedFlag capturing(state.capture_in_progress);
         log(app, "starting capture");
         text = capture_selected_text(app, session);

@@ -77,6 +77,7 @@ bool sticky_tooltip(const AppHandle& app) {
 } // namespace
 
 void on_floating_window_event(const AppHandle& app, WindowEvent event) {
+    get_app_state(app).floating_focused.set(event == WindowEvent::FocusGained);
     if (event != WindowEvent::FocusLost)
         return;
     // Capturing sends keystrokes to the other application, which takes the focus for a moment.

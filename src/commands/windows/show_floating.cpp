@@ -77,26 +77,52 @@ bool place_if_found(const AppHandle& app) {
     });
 }
 
-} // namespace
+bool found_or_created(const AppHandle& app) {
+    if (place_if_found(app))
+        return true;
+    (void)ensure_floating_window(app); // dropped: the next look decides
+    return place_if_found(app);
+}
 
-void show_floating_window(const AppHandle& app, const std::string& text) {
-    if (!place_if_found(app)) {
-        (void)ensure_floating_window(app); // dropped: the next look decides
-        if (!place_if_found(app))
-            return;
-    }
+void announce(const AppHandle& app, const std::string& text) {
     try {
         (void)app.events().emit_event("show-floating", text); // dropped: the window is shown all the same
     } catch (const nlohmann::json::exception&) {
         // dropped: a text that is not UTF-8 cannot travel as JSON; the window is shown all the same
     }
-    // The page gets the text before the window appears, so it never shows the previous one.
-    sleep_for(std::chrono::milliseconds(20));
+}
+
+void show_and_focus(const AppHandle& app) {
     run_on_main(app.main_thread(), [&] {
         auto& windows = app.windows();
         (void)windows.show_window(kFloatingLabel);
         (void)windows.focus_window(kFloatingLabel);
     });
 }
+
+} // namespace
+
+void show_floating_window(const AppHandle& app, const std::string& text) {
+    if (!found_or_created(app))
+        return;
+    announce(app, text);
+    // The page gets the text before the window appears, so it never shows the previous one.
+    sleep_for(std::chrono::milliseconds(20));
+    show_and_focus(app);
+}
+
+bool focus_floating_window_unannounced(const AppHandle& app) {
+    using namespace std::chrono_literals;
+    if (!found_or_created(app))
+        return false;
+    auto& focused = get_app_state(app).floating_focused;
+    focused.set(false);
+    show_and_focus(app);
+    for (auto waited = 0ms; waited < 2000ms && !focused.get(); waited += 10ms)
+        sleep_for(10ms);
+    return focused.get();
+}
+
+void announce_floating_text(const AppHandle& app, const std::string& text) { announce(app, text); }
 
 } // namespace wordlark

@@ -16,7 +16,9 @@ bool portal_keyboard(GDBusConnection* bus) {
 Abilities wayland_abilities(const Connection& connection) {
     Abilities abilities;
     g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    abilities.reads_selection = connection.global("zwlr_data_control_manager_v1").has_value();
+    // Without data-control the popup reads PRIMARY and the clipboard once it has the focus.
+    abilities.reads_selection = connection.global("zwlr_data_control_manager_v1").has_value() ||
+                                connection.global("zwp_primary_selection_device_manager_v1").has_value();
     abilities.types_keys =
         connection.global("zwp_virtual_keyboard_manager_v1").has_value() || portal_keyboard(bus);
     abilities.lists_windows = connection.global("zwlr_foreign_toplevel_manager_v1").has_value() ||
@@ -24,13 +26,11 @@ Abilities wayland_abilities(const Connection& connection) {
     abilities.global_shortcuts = bus && portal_version(bus, "org.freedesktop.portal.GlobalShortcuts") > 0 &&
                                  desktop_portal_offers("GlobalShortcuts");
     if (!abilities.reads_selection)
-        abilities.missing.push_back(
-            "The desktop lets no program read the selection (no data-control protocol).");
+        abilities.missing.push_back("The desktop lets no program read the selection (no data-control "
+                                    "protocol, no primary selection).");
     if (!abilities.types_keys)
         abilities.missing.push_back(
             "The desktop lets no program type keys (no virtual keyboard, no RemoteDesktop portal).");
-    if (!abilities.lists_windows)
-        abilities.missing.push_back("The desktop tells no program which window is in front.");
     return abilities;
 }
 

@@ -9,9 +9,10 @@ namespace wordlark::wayland {
 
 // What the road from a selection to a paste can use on this Wayland desktop.
 struct Abilities {
-    bool reads_selection = false;  // data-control
+    bool reads_selection = false;  // data-control, or the primary selection that the focused popup reads
     bool types_keys = false;       // a virtual keyboard, or the desktop portal's RemoteDesktop keyboard
-    bool lists_windows = false;    // foreign toplevels, or KWin's window list
+    bool lists_windows = false;    // foreign toplevels, or KWin's window list; else the road goes back to
+                                   // the window focused before the popup
     bool global_shortcuts = false; // the desktop portal's GlobalShortcuts
     // One line for each thing missing, as the error view tells the user.
     std::vector<std::string> missing;

@@ -1,5 +1,6 @@
 #include "session/wayland/toplevels.h"
 
+#include "session/wayland/focus_return.h"
 #include "session/wayland/foreign_toplevels.h"
 #include "session/wayland/plasma_windows.h"
 
@@ -12,7 +13,7 @@ Result<std::unique_ptr<Toplevels>> open_toplevels(Connection& connection) {
     auto plasma = PlasmaWindows::create(connection);
     if (plasma)
         return std::unique_ptr<Toplevels>(std::move(*plasma));
-    return make_error(foreign.error().message + ", and " + plasma.error().message);
+    return make_focus_return();
 }
 
 } // namespace wordlark::wayland

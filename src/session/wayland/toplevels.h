@@ -28,8 +28,8 @@ class Toplevels {
     virtual Result<void> activate(const std::string& app_id) = 0;
 };
 
-// wlroots' foreign-toplevel management where offered, else KWin's plasma window management; an Error
-// naming both when neither is.
+// wlroots' foreign-toplevel management where offered, else KWin's plasma window management, else the
+// window that had the focus before the popup (session/wayland/focus_return.h).
 Result<std::unique_ptr<Toplevels>> open_toplevels(Connection& connection);
 
 } // namespace wordlark::wayland

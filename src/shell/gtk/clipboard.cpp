@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 
+#include <gdk/gdkwayland.h>
 #include <gtk/gtk.h>
 
 #include "shell/gtk/facilities.h"
@@ -266,6 +267,9 @@ class GtkClipboardFacility : public Clipboard {
     bool clipboard_wait_for_read(std::uint64_t reads, std::chrono::milliseconds deadline) override {
         return m_reads->wait_beyond(reads, deadline);
     }
+
+    // A Wayland compositor offers the selections to the client with the keyboard focus alone.
+    bool reads_without_focus() override { return !GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()); }
 
   private:
     GtkClipboard* gtk() const { return gtk_clipboard_get(m_selection); }

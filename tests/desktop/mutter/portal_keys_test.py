@@ -11,17 +11,14 @@ import os
 import subprocess
 import sys
 import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checks import check, verdict  # noqa: E402
-from mutter_keys import Keyboard  # noqa: E402
+from mutter_keys import Keyboard, answer_consent  # noqa: E402
 from waiting import WAIT, poll  # noqa: E402
 from wayland_desk import PROBE, end, portal_property, probe, start_client  # noqa: E402
 
 SELECTED = "Words held by a native window."
-# The dialog maps before it takes keys; a key pressed in between is lost.
-SETTLE = 1.0
 OFFERED = {"zwp_primary_selection_device_manager_v1": True, "zwlr_data_control_manager_v1": False,
            "zwlr_foreign_toplevel_manager_v1": False, "zwp_virtual_keyboard_manager_v1": False}
 
@@ -43,17 +40,6 @@ class Typing:
         return self.answer
 
 
-def answer_consent(writer, keyboard, *keys):
-    """Once the dialog has taken the focus from the window, its answer typed as from the keyboard."""
-    lost = len(writer.focus)
-    dialog = poll(lambda: False in writer.focus[lost:])
-    time.sleep(SETTLE)
-    for combination in keys:
-        keyboard.press(*combination)
-        time.sleep(SETTLE)
-    return dialog
-
-
 def main():
     env = dict(os.environ, NO_AT_BRIDGE="1")
     globals_ = probe("globals").get("globals", [])
@@ -66,6 +52,8 @@ def main():
     found = probe("abilities")
     check("the road types keys here", found.get("types_keys"), True)
     check("and counts on no global key", found.get("global_shortcuts"), False)
+    check("the road has all it needs: the popup reads PRIMARY, the window focused before it is found again",
+          found.get("missing"), [])
 
     keyboard = Keyboard()
     writer = None
