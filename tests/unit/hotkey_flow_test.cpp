@@ -244,7 +244,8 @@ TEST(HotkeyFlow, WhereOnlyTheFocusReadsTheSelectionThePopupReadsItOnceFocused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
-        Desk desk;
+        SelectionDesk desk;
+        ASSERT_TRUE(ensure_floating_window(desk.app.handle())); // watched for its focus, as at start-up
         auto primary = std::make_shared<FocusedReads>(*desk.app.windows);
         primary->text = c.primary;
         desk.app.facilities->primary_selection = primary;
@@ -265,9 +266,9 @@ TEST(HotkeyFlow, WhereOnlyTheFocusReadsTheSelectionThePopupReadsItOnceFocused) {
             if (call == "hide floating" || call == "focus floating")
                 calls.push_back(call);
         // The copy key goes out while the popup is hidden and the window has the focus back.
-        EXPECT_EQ(calls, c.copy_key
-                             ? std::vector<std::string>{"focus floating", "hide floating", "focus floating"}
-                             : std::vector<std::string>{"focus floating"});
+        const std::vector<std::string> copied_road = {"focus floating", "hide floating", "focus floating"};
+        const std::vector<std::string> primary_road = {"focus floating"};
+        EXPECT_EQ(calls, c.copy_key ? copied_road : primary_road);
         EXPECT_FALSE(desk.app.handle().state().capture_in_progress.get());
         EXPECT_EQ(read_log_messages(desk.app.handle()).back(),
                   kFlow + "floating window shown, text_len=" + std::to_string(c.shown.size()));
