@@ -5,8 +5,80 @@
 
 namespace wordlark {
 
+std::vector<Replacement> opaque_replacements(std::string_view text,
+                                             const std::vector<std::string_view>& needles) {
+    std::unordered_map<std::string_view, std::size_t> ids;
+    ids.reserve(needles.size());
+    std::vector<std::string_view> distinct;
+    std::vector<std::size_t> pass_of_needle; // the first pass with it; later ones find nothing left
+    for (std::size_t pass = 0; pass < needles.size(); ++pass)
+        if (ids.try_emplace(needles[pass], distinct.size()).second) {
+            distinct.push_back(needles[pass]);
+            pass_of_needle.push_back(pass);
+        }
+
+    // Every occurrence in the input, grouped by needle (a counting sort keeps each group's starts in order).
+    std::vector<std::pair<std::size_t, std::size_t>> found; // needle, start
+    NeedleSearch(distinct).scan(text, 0, [&](std::size_t start, int needle) {
+        found.push_back({std::size_t(needle), start});
+    });
+    std::vector<std::size_t> group_end(distinct.size() + 1, 0);
+    for (const auto& occurrence : found)
+        ++group_end[occurrence.first + 1];
+    for (std::size_t i = 1; i < group_end.size(); ++i)
+        group_end[i] += group_end[i - 1];
+    std::vector<std::size_t> starts(found.size());
+    {
+        std::vector<std::size_t> fill(group_end.begin(), group_end.end() - 1);
+        for (const auto& [needle, start] : found)
+            starts[fill[needle]++] = start;
+    }
+
+    std::vector<Replacement> replaced;
+    std::vector<bool> covered(text.size(), false);
+    std::vector<std::size_t> order(distinct.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return pass_of_needle[a] < pass_of_needle[b]; });
+    for (std::size_t needle : order) {
+        std::size_t size = distinct[needle].size();
+        if (size == 0)
+            continue;
+        // Leftmost first, without overlap, among the occurrences that no earlier pass touched.
+        std::size_t after_chosen = 0;
+        for (std::size_t i = group_end[needle]; i < group_end[needle + 1]; ++i) {
+            std::size_t start = starts[i];
+            if (start < after_chosen)
+                continue;
+            bool intact = true;
+            for (std::size_t at = start; at < start + size && intact; ++at)
+                intact = !covered[at];
+            if (!intact)
+                continue;
+            for (std::size_t at = start; at < start + size; ++at)
+                covered[at] = true;
+            replaced.push_back({start, start + size, pass_of_needle[needle]});
+            after_chosen = start + size;
+        }
+    }
+    std::sort(replaced.begin(), replaced.end(),
+              [](const Replacement& a, const Replacement& b) { return a.first < b.first; });
+    return replaced;
+}
+
 ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written)
     : m_text(text), m_search_written(search_written) {
+    if (!search_written) {
+        std::vector<std::string_view> needles;
+        needles.reserve(passes.size());
+        for (const auto& pass : passes)
+            needles.push_back(pass.needle);
+        for (const auto& piece : opaque_replacements(text, needles))
+            m_stretches.emplace_hint(m_stretches.end(), piece.first,
+                                     Stretch{piece.end, passes[piece.pass].with, ++m_last_version});
+        return;
+    }
     std::unordered_map<std::string_view, std::size_t> ids;
     std::vector<std::string_view> needles;
     for (std::size_t pass = 0; pass < passes.size(); ++pass) {

@@ -19,6 +19,17 @@ struct ReplacePass {
     std::string with;
 };
 
+// A piece of the input, [first, end), that pass `pass` replaced.
+struct Replacement {
+    std::size_t first, end, pass;
+};
+
+// The pieces that replace-all passes with these needles replace when what a pass writes is never searched
+// again (ReplacedCopy without `search_written`), in the order of the input. Only the input is searched,
+// once, so nothing is kept per pass but its occurrences.
+std::vector<Replacement> opaque_replacements(std::string_view text,
+                                             const std::vector<std::string_view>& needles);
+
 // A copy of a text after a list of replace-all passes, each over the copy as the passes before it left it.
 // A pass finds its needle from left to right without overlap and does not search what it writes itself.
 // With `search_written`, later passes find their needles in what earlier ones wrote, and across its edges,
