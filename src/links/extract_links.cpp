@@ -128,6 +128,7 @@ std::vector<LinkEntry> find_link_entries(std::string_view text) {
         pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
     }
     std::unordered_set<std::string_view> seen;
+    seen.reserve(entries.size() * 2);
     for (const auto& entry : entries)
         seen.insert(entry.matched);
     for_each_match<3>(paren_regex(), text, [&](const re2::StringPiece(&g)[3]) {

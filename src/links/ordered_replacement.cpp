@@ -5,50 +5,66 @@
 
 namespace wordlark {
 
-std::vector<Replacement> opaque_replacements(std::string_view text,
-                                             const std::vector<std::string_view>& needles) {
-    std::unordered_map<std::string_view, std::size_t> ids;
-    ids.reserve(needles.size());
-    std::vector<std::string_view> distinct;
-    std::vector<std::size_t> pass_of_needle; // the first pass with it; later ones find nothing left
-    for (std::size_t pass = 0; pass < needles.size(); ++pass)
-        if (ids.try_emplace(needles[pass], distinct.size()).second) {
-            distinct.push_back(needles[pass]);
-            pass_of_needle.push_back(pass);
-        }
+namespace {
 
-    // Every occurrence in the input, grouped by needle (a counting sort keeps each group's starts in order).
+// The distinct needles of a list of passes, numbered in the order of the first pass with each.
+struct DistinctNeedles {
+    std::vector<std::string_view> needles;
+    std::vector<std::size_t> of_pass, first_pass, last_pass;
+};
+
+template <typename NeedleOf> DistinctNeedles distinct_needles(std::size_t passes, NeedleOf needle_of) {
+    DistinctNeedles distinct;
+    std::unordered_map<std::string_view, std::size_t> ids;
+    ids.reserve(passes);
+    distinct.of_pass.reserve(passes);
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        auto [it, added] = ids.try_emplace(needle_of(pass), distinct.needles.size());
+        if (added) {
+            distinct.needles.push_back(it->first);
+            distinct.first_pass.push_back(pass);
+            distinct.last_pass.push_back(0);
+        }
+        distinct.of_pass.push_back(it->second);
+        distinct.last_pass[it->second] = pass;
+    }
+    return distinct;
+}
+
+} // namespace
+
+NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles) {
     std::vector<std::pair<std::size_t, std::size_t>> found; // needle, start
-    NeedleSearch(distinct).scan(text, 0, [&](std::size_t start, int needle) {
+    search.scan(text, 0, [&](std::size_t start, int needle) {
         found.push_back({std::size_t(needle), start});
     });
-    std::vector<std::size_t> group_end(distinct.size() + 1, 0);
+    // A counting sort keeps each group's starts in order.
+    m_group_end.assign(needles + 1, 0);
     for (const auto& occurrence : found)
-        ++group_end[occurrence.first + 1];
-    for (std::size_t i = 1; i < group_end.size(); ++i)
-        group_end[i] += group_end[i - 1];
-    std::vector<std::size_t> starts(found.size());
-    {
-        std::vector<std::size_t> fill(group_end.begin(), group_end.end() - 1);
-        for (const auto& [needle, start] : found)
-            starts[fill[needle]++] = start;
-    }
+        ++m_group_end[occurrence.first + 1];
+    for (std::size_t i = 1; i < m_group_end.size(); ++i)
+        m_group_end[i] += m_group_end[i - 1];
+    m_starts.resize(found.size());
+    std::vector<std::size_t> fill(m_group_end.begin(), m_group_end.end() - 1);
+    for (const auto& [needle, start] : found)
+        m_starts[fill[needle]++] = start;
+}
 
+std::vector<Replacement> opaque_replacements(std::string_view text,
+                                             const std::vector<std::string_view>& needles) {
+    // A needle's first pass replaces all it can; the passes after it with the same needle find none left.
+    DistinctNeedles distinct =
+        distinct_needles(needles.size(), [&](std::size_t pass) { return needles[pass]; });
+    NeedleOccurrences occurrences(NeedleSearch(distinct.needles), text, distinct.needles.size());
     std::vector<Replacement> replaced;
     std::vector<bool> covered(text.size(), false);
-    std::vector<std::size_t> order(distinct.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return pass_of_needle[a] < pass_of_needle[b]; });
-    for (std::size_t needle : order) {
-        std::size_t size = distinct[needle].size();
+    for (std::size_t needle = 0; needle < distinct.needles.size(); ++needle) {
+        std::size_t size = distinct.needles[needle].size();
         if (size == 0)
             continue;
         // Leftmost first, without overlap, among the occurrences that no earlier pass touched.
         std::size_t after_chosen = 0;
-        for (std::size_t i = group_end[needle]; i < group_end[needle + 1]; ++i) {
-            std::size_t start = starts[i];
+        for (std::size_t start : occurrences.of(needle)) {
             if (start < after_chosen)
                 continue;
             bool intact = true;
@@ -58,7 +74,7 @@ std::vector<Replacement> opaque_replacements(std::string_view text,
                 continue;
             for (std::size_t at = start; at < start + size; ++at)
                 covered[at] = true;
-            replaced.push_back({start, start + size, pass_of_needle[needle]});
+            replaced.push_back({start, start + size, distinct.first_pass[needle]});
             after_chosen = start + size;
         }
     }
@@ -79,22 +95,14 @@ ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>
                                      Stretch{piece.end, passes[piece.pass].with, ++m_last_version});
         return;
     }
-    std::unordered_map<std::string_view, std::size_t> ids;
-    std::vector<std::string_view> needles;
-    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
-        auto [it, added] = ids.try_emplace(passes[pass].needle, needles.size());
-        if (added) {
-            needles.push_back(passes[pass].needle);
-            m_last_pass_of_needle.push_back(0);
-        }
-        m_needle_of_pass.push_back(it->second);
-        m_last_pass_of_needle[it->second] = pass;
-    }
-    m_search.emplace(needles);
-    m_candidates.resize(needles.size());
-    m_search->scan(text, 0, [&](std::size_t start, int needle) {
-        m_candidates[std::size_t(needle)].push_back({start, 0, 0});
-    });
+    DistinctNeedles distinct =
+        distinct_needles(passes.size(), [&](std::size_t pass) { return passes[pass].needle; });
+    m_needle_of_pass = std::move(distinct.of_pass);
+    m_last_pass_of_needle = std::move(distinct.last_pass);
+    m_search.emplace(distinct.needles);
+    m_in_input.emplace(*m_search, text, distinct.needles.size());
+    m_input_taken.assign(distinct.needles.size(), false);
+    m_candidates.resize(distinct.needles.size());
     for (std::size_t pass = 0; pass < passes.size(); ++pass)
         if (!passes[pass].needle.empty())
             run_pass(pass, passes);
@@ -109,6 +117,11 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
     found.clear();
     chosen.clear();
     written.clear();
+    if (!m_input_taken[needle])
+        for (std::size_t t : m_in_input->of(needle))
+            if (auto after = after_match({t, 0, 0}, passes[pass].needle))
+                found.push_back({{t, 0, 0}, *after});
+    m_input_taken[needle] = true;
     for (const Spot& start : m_candidates[needle])
         if (auto after = after_match(start, passes[pass].needle))
             found.push_back({start, *after});

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,18 @@ namespace wordlark {
 struct ReplacePass {
     std::string_view needle;
     std::string with;
+};
+
+// Every occurrence of each needle of a search in a text, grouped by needle, each group's starts in order.
+class NeedleOccurrences {
+  public:
+    NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles);
+    std::span<const std::size_t> of(std::size_t needle) const {
+        return {m_starts.data() + m_group_end[needle], m_starts.data() + m_group_end[needle + 1]};
+    }
+
+  private:
+    std::vector<std::size_t> m_starts, m_group_end;
 };
 
 // A piece of the input, [first, end), that pass `pass` replaced.
@@ -88,8 +101,12 @@ class ReplacedCopy {
     std::map<std::size_t, Stretch> m_stretches;
     std::uint64_t m_last_version = 0;
     std::vector<std::size_t> m_needle_of_pass, m_last_pass_of_needle;
-    std::vector<std::vector<Spot>> m_candidates; // per needle: where it may occur; checked when used
     std::optional<NeedleSearch> m_search;
+    // Per needle: where it may occur, in the input until its first pass, and in what passes wrote; checked
+    // when used.
+    std::optional<NeedleOccurrences> m_in_input;
+    std::vector<bool> m_input_taken;
+    std::vector<std::vector<Spot>> m_candidates;
     std::vector<Occurrence> m_found, m_chosen;
     std::vector<std::size_t> m_written;
     std::string m_window;
