@@ -1,3 +1,3 @@
 #include "app/run.h"
 
-int main(int argc, char** argv) { wordlark::run(argc, argv); }
+int main(int argc, char** argv) { return wordlark::run(argc, argv); }

@@ -49,7 +49,7 @@ bool has_switch(int argc, char** argv, const char* name) {
 
 } // namespace
 
-void run(int argc, char** argv) {
+int run(int argc, char** argv) {
     // First of all: no thread or child process may inherit the deployment's secrets.
     Deployment deployment = take_deployment_from_environment();
     auto state = std::make_shared<AppState>(build_shared_http_client());
@@ -81,7 +81,9 @@ void run(int argc, char** argv) {
     auto shell = builder.build(std::move(context->value()));
     if (!shell)
         fatal("error while running the application: " + shell.error().message);
-    std::exit((*shell)->run_event_loop());
+    int status = (*shell)->run_event_loop();
+    shell->reset(); // the facilities end before the state they serve
+    return status;
 }
 
 } // namespace wordlark

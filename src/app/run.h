@@ -2,7 +2,7 @@
 
 namespace wordlark {
 
-// The program: assembles the shell, runs its event loop and exits the process when it ends.
-[[noreturn]] void run(int argc, char** argv);
+// The program: assembles the shell, runs its event loop and shuts down when it ends. Gives the exit status.
+int run(int argc, char** argv);
 
 } // namespace wordlark

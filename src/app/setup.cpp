@@ -4,23 +4,9 @@
 #include "app/tray.h"
 #include "commands/hotkey/hotkey.h"
 #include "commands/log/debug_log.h"
-#include "commands/stores/store_access.h"
 #include "commands/windows/app_windows.h"
 
 namespace wordlark {
-
-namespace {
-
-// The stored text as it stands (also an empty one); the default for anything else.
-std::string stored_hotkey(const AppHandle& app) {
-    auto store = store_load(app, open_settings_store(app));
-    if (!store)
-        return kDefaultHotkey; // dropped: the default serves until the store can be read
-    auto value = (*store)->store_get("hotkey");
-    return value && value->is_string() ? value->get<std::string>() : kDefaultHotkey;
-}
-
-} // namespace
 
 Result<void> setup_app(const AppHandle& app) {
     app.runtime().set_failure_log([identifier = app.context().identifier](const std::string& line) {
@@ -32,8 +18,8 @@ Result<void> setup_app(const AppHandle& app) {
         .icon = tray_icon_image(app.context().default_window_icon),
         .icon_is_template = false,
         .menu = tray_menu_items(),
-        .on_menu_event = [app](const std::string& id) { on_tray_menu_event(app, id); },
-        .on_icon_event = [app](const TrayIconEvent& event) { on_tray_icon_event(app, event); },
+        .on_menu_event = weak_callback(app, on_tray_menu_event),
+        .on_icon_event = weak_callback(app, on_tray_icon_event),
         .on_quit = nullptr, // the tray ends the event loop itself
     };
     if (auto created = app.tray().create_tray(set_tray_tooltip(std::move(tray))); !created)

@@ -1,7 +1,10 @@
 #include "app/tray.h"
 
+#include <algorithm>
+
 #include "app/tray_icon_png.h"
 #include "app/update_dialog.h"
+#include "commands/hotkey/hotkey.h"
 #include "commands/text/hotkey_flow.h"
 #include "commands/windows/app_windows.h"
 
@@ -44,9 +47,13 @@ void on_tray_menu_event(const AppHandle& app, const std::string& item_id) {
         app.spawn_task([app] { show_update_result(app); });
 }
 
-// The new launch's arguments and folder carry nothing the running program needs.
-void on_second_instance(const AppHandle& app, const std::vector<std::string>&, const std::string&) {
-    show_settings_window(app);
+// Where no global key can be grabbed, the desktop's own shortcut runs `wordlark --toggle`: that launch is
+// the hotkey press. Any other launch brings up the settings window; the folder carries nothing we need.
+void on_second_instance(const AppHandle& app, const std::vector<std::string>& args, const std::string&) {
+    if (args.size() > 1 && std::find(args.begin() + 1, args.end(), kToggleSwitch) != args.end())
+        on_hotkey_event(app, ShortcutState::Pressed);
+    else
+        show_settings_window(app);
 }
 
 } // namespace wordlark

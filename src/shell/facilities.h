@@ -39,6 +39,11 @@ struct Facilities {
     std::shared_ptr<Accessibility> accessibility;
     std::shared_ptr<const AppContext> context;
     Deployment deployment;
+
+    // Ends them in the order that lets each go cleanly: the windows (no page calls in any more), the other
+    // facilities, the runtime, and the store last. No task may be under way any more: whoever owns the
+    // facilities waits for the runtime first.
+    ~Facilities();
 };
 
 } // namespace wordlark

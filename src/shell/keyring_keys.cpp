@@ -91,9 +91,11 @@ void KeyringKeys::worker_loop() {
                 m_wake.wait(lock);
             continue;
         }
+        m_calling = true;
         lock.unlock();
         auto kept = m_credentials->store_secret(next->key, encode_secret(next->value));
         lock.lock();
+        call_ended_locked();
         auto& state = m_secrets[next->key];
         state.tried = std::max(state.tried, next->version);
         if (!kept) {
@@ -119,6 +121,7 @@ bool KeyringKeys::read_keys(std::unique_lock<std::mutex>& lock) {
     std::vector<std::string> keys;
     for (const auto& [key, state] : m_secrets)
         keys.push_back(key);
+    m_calling = true;
     lock.unlock();
     Answers answers;
     std::optional<Error> failure;
@@ -131,6 +134,7 @@ bool KeyringKeys::read_keys(std::unique_lock<std::mutex>& lock) {
         answers.emplace(key, std::move(answer));
     }
     lock.lock();
+    call_ended_locked();
     m_first_answer = true;
     if (failure) {
         for (auto& [key, state] : m_secrets)
@@ -213,6 +217,11 @@ void KeyringKeys::pause_locked(std::unique_lock<std::mutex>& lock) {
     m_pause = std::min(m_pause * 2, kLongestPause);
 }
 
+void KeyringKeys::call_ended_locked() {
+    m_calling = false;
+    m_released.notify_all();
+}
+
 bool KeyringKeys::answered_locked(const SecretState& state) const {
     return state.kept == state.version || m_declined || (m_out_of_reach && state.tried == state.version);
 }
@@ -267,6 +276,11 @@ std::map<std::string, nlohmann::json> KeyringKeys::file_copies() {
 bool KeyringKeys::wait_settled(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(m_mutex);
     return m_settled.wait_until(lock, deadline, [this] { return m_stopping || settled_locked(); });
+}
+
+bool KeyringKeys::wait_released(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(m_mutex);
+    return m_released.wait_until(lock, deadline, [this] { return !m_calling; });
 }
 
 std::vector<std::string> KeyringKeys::kept_for_session(const std::vector<std::string>& keys,

@@ -54,6 +54,10 @@ class KeyringKeys {
     // Waits until the credential store has answered, holding every value set or failing, at most until
     // `deadline`; true when it has.
     bool wait_settled(std::chrono::steady_clock::time_point deadline);
+    // Waits until no call to the credential store is under way, at most until `deadline`; false when one
+    // still is. Once the credential store was given up no new call waits, but one under way may go on: a
+    // service need not end the prompt it shows. The keys cannot close before it returns.
+    bool wait_released(std::chrono::steady_clock::time_point deadline);
     // Which of `keys` hold a value that would be lost with the run: neither the credential store nor the
     // file has it. Waits at most until `deadline` for the credential store to take them.
     std::vector<std::string> kept_for_session(const std::vector<std::string>& keys,
@@ -83,6 +87,7 @@ class KeyringKeys {
     std::optional<Pending> next_pending_locked() const;
     void failed_locked(const std::string& reason);
     void reached_locked();
+    void call_ended_locked();
     void pause_locked(std::unique_lock<std::mutex>& lock);
     bool answered_locked(const SecretState& state) const;
     bool durable_locked(const SecretState& state) const;
@@ -99,9 +104,11 @@ class KeyringKeys {
     bool m_out_of_reach = false; // the last attempt failed
     bool m_declined = false;     // the credential store is not asked again in the run
     std::chrono::milliseconds m_pause;
+    bool m_calling = false; // the worker is inside a call to the credential store
     bool m_stopping = false;
-    std::condition_variable m_wake;    // a value changed, or the keys are closing
-    std::condition_variable m_settled; // the credential store answered or took a value
+    std::condition_variable m_wake;     // a value changed, or the keys are closing
+    std::condition_variable m_settled;  // the credential store answered or took a value
+    std::condition_variable m_released; // a call to the credential store returned
     std::thread m_worker;
 };
 

@@ -198,8 +198,9 @@ Result<bool> drain(Fd& out, Fd& err, std::string& out_text, std::string& err_tex
 
 } // namespace
 
-Processes::Processes(std::vector<std::filesystem::path> first_dirs, std::chrono::milliseconds deadline)
-    : m_first_dirs(std::move(first_dirs)), m_deadline(deadline) {}
+Processes::Processes(std::vector<std::filesystem::path> first_dirs, std::chrono::milliseconds deadline,
+                     InProcessPrograms in_process)
+    : m_first_dirs(std::move(first_dirs)), m_deadline(deadline), m_in_process(std::move(in_process)) {}
 
 std::optional<std::filesystem::path> Processes::find_program(const std::string& name) const {
     if (name.empty())
@@ -227,6 +228,9 @@ std::optional<std::filesystem::path> Processes::find_program(const std::string& 
 
 Result<ProcessOutput> Processes::run_process_output(const std::string& program,
                                                     const std::vector<std::string>& args) {
+    if (auto own = m_in_process.find(program); own != m_in_process.end())
+        if (auto output = own->second(args))
+            return std::move(*output);
     auto path = find_program(program);
     if (!path)
         return system_error(ENOENT);
@@ -261,6 +265,10 @@ Result<ProcessOutput> Processes::run_process_output_async(const std::string& pro
 }
 
 Result<void> Processes::spawn_process(const std::string& program, const std::vector<std::string>& args) {
+    // Those of the session are short; nobody waits for their outcome.
+    if (auto own = m_in_process.find(program); own != m_in_process.end())
+        if (auto output = own->second(args))
+            return {};
     auto path = find_program(program);
     if (!path)
         return system_error(ENOENT);

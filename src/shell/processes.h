@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@ struct ProcessOutput {
     std::string stderr_text;
 };
 
+// A program that the desktop session carries out in this process in place of the program file of that
+// name, because what it does needs what the session holds for the whole run. nullopt: the file runs.
+using InProcessProgram =
+    std::function<std::optional<Result<ProcessOutput>>(const std::vector<std::string>& args)>;
+using InProcessPrograms = std::map<std::string, InProcessProgram>;
+
 // Child processes. A program name without a slash is looked up in the stand-in folders first, then on
 // PATH. Safe from any thread; the run calls block the calling task until the child ends. Every child gets
 // `deadline`: one still running then is killed, and a run call that waits for it fails.
@@ -24,7 +32,7 @@ class Processes {
     static constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(5);
 
     explicit Processes(std::vector<std::filesystem::path> first_dirs,
-                       std::chrono::milliseconds deadline = kDeadline);
+                       std::chrono::milliseconds deadline = kDeadline, InProcessPrograms in_process = {});
 
     std::optional<std::filesystem::path> find_program(const std::string& name) const;
     Result<ProcessOutput> run_process_output(const std::string& program,
@@ -37,6 +45,7 @@ class Processes {
   private:
     std::vector<std::filesystem::path> m_first_dirs;
     std::chrono::milliseconds m_deadline;
+    InProcessPrograms m_in_process;
 };
 
 // The stand-in folders next to the running executable: build/libexec, or libexec/wordlark when installed.

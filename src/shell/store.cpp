@@ -79,6 +79,10 @@ bool Store::wait_for_credentials(std::chrono::steady_clock::time_point deadline)
     return m_keyring->wait_settled(deadline);
 }
 
+bool Store::wait_credentials_released(std::chrono::steady_clock::time_point deadline) {
+    return m_keyring->wait_released(deadline);
+}
+
 std::vector<std::string> Store::kept_for_session(const std::vector<std::string>& keys,
                                                  std::chrono::steady_clock::time_point deadline) {
     return m_keyring->kept_for_session(keys, deadline);

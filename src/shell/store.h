@@ -52,6 +52,9 @@ class Store {
     // Waits until the credential store has answered and holds every value set, or has failed, at most
     // until `deadline`; true when it is so.
     bool wait_for_credentials(std::chrono::steady_clock::time_point deadline);
+    // Waits until no call to the credential store is under way, at most until `deadline`; false when one
+    // still is, and the store must not be destroyed yet (KeyringKeys::wait_released).
+    bool wait_credentials_released(std::chrono::steady_clock::time_point deadline);
     // Which of `keys` (secret keys) hold a value that only this run knows, after waiting at most until
     // `deadline` for the credential store to take them.
     std::vector<std::string> kept_for_session(const std::vector<std::string>& keys,

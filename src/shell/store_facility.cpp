@@ -16,7 +16,7 @@ Result<std::shared_ptr<Store>> StoreFacility::store_load(const StoreOpening& ope
     return store;
 }
 
-void StoreFacility::save_all() {
+bool StoreFacility::save_all() {
     std::lock_guard lock(m_mutex);
     for (auto& [path, store] : m_stores)
         (void)store->store_save(); // the program is ending; the store logs a failure itself
@@ -27,6 +27,11 @@ void StoreFacility::save_all() {
         (void)store->wait_for_credentials(deadline); // what did not make it was said to be for this run only
     if (m_credentials)
         m_credentials->give_up();
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    bool released = true;
+    for (auto& [path, store] : m_stores)
+        released = store->wait_credentials_released(deadline) && released;
+    return released;
 }
 
 } // namespace wordlark

@@ -19,9 +19,10 @@ class StoreFacility {
 
     Result<std::shared_ptr<Store>> store_load(const StoreOpening& opening);
     // Writes every open store once more, gives the credential store a moment for the keys set last, then
-    // gives up on it; returns within about a second whatever the credential store does. Failures are
-    // only logged (the program is ending).
-    void save_all();
+    // gives up on it; returns within about two seconds whatever the credential store does. Failures are
+    // only logged (the program is ending). False when a call to the credential store still goes on: the
+    // stores must then stay, as must the facility.
+    bool save_all();
 
   private:
     std::shared_ptr<Credentials> m_credentials;

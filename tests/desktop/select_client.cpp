@@ -1,9 +1,11 @@
-// A small X client for the desktop tests: one window with a text field, playing the application the
-// user selects text in and pastes back into. It reports on standard output, one JSON object a line:
-//   {"ready": XID}            once the window is mapped and focused
+// A small GTK client for the desktop tests (X11 or native Wayland): one window with a text field, playing
+// the application the user selects text in and pastes back into. It reports on standard output, one JSON
+// object a line:
+//   {"ready": XID}            once the window is mapped and focused (0 on Wayland)
 //   {"key": NAME, "ctrl": B, "shift": B}   every key press
 //   {"text": TEXT}            the field's contents after every change
 //   {"copied": true}          after it answered a copy key
+//   {"focus": B}              the window got or lost the keyboard focus
 //
 // usage: select_client --class NAME [--primary TEXT] [--primary-file PATH] [--copy TEXT] [--copy-image]
 //                      [--hang-clipboard]
@@ -120,7 +122,25 @@ gboolean on_mapped(GtkWidget* window, GdkEvent*, gpointer) {
         gtk_clipboard_set_with_data(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), targets, 1, never_answer,
                                     nullptr, nullptr);
     }
-    report("{\"ready\": " + std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(window))) + "}");
+    GdkWindow* shown = gtk_widget_get_window(window);
+    report("{\"ready\": " + std::to_string(GDK_IS_X11_WINDOW(shown) ? GDK_WINDOW_XID(shown) : 0) + "}");
+    return FALSE;
+}
+
+// On Wayland a window may take PRIMARY only once it has the keyboard focus, which comes after the map.
+gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer) {
+    report("{\"focus\": true}");
+    static bool selected = false;
+    if (options.primary && !selected) {
+        selected = true;
+        gtk_editable_select_region(GTK_EDITABLE(entry), 0, 0);
+        gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
+    }
+    return FALSE;
+}
+
+gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer) {
+    report("{\"focus\": false}");
     return FALSE;
 }
 
@@ -160,6 +180,8 @@ int main(int argc, char** argv) {
     gtk_container_add(GTK_CONTAINER(window), entry);
     g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), nullptr);
     g_signal_connect(window, "map-event", G_CALLBACK(on_mapped), nullptr);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus_in), nullptr);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus_out), nullptr);
     g_signal_connect(entry, "changed", G_CALLBACK(on_changed), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);

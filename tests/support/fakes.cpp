@@ -300,6 +300,32 @@ Result<void> FakeShortcuts::register_global_shortcut(const std::string& accelera
     return {};
 }
 
+std::optional<DesktopShortcut> FakeShortcuts::desktop_shortcut() {
+    std::lock_guard lock(mutex);
+    return desktop;
+}
+
+Result<DesktopShortcut> FakeShortcuts::bind_desktop_shortcut(const std::string& accelerator,
+                                                             const std::string& launch_switch) {
+    std::lock_guard lock(mutex);
+    if (!desktop)
+        return Shortcuts::bind_desktop_shortcut(accelerator, launch_switch);
+    if (desktop_refuses)
+        return make_error("the desktop's settings cannot be written");
+    *desktop = {desktop->desktop, true, accelerator, launch_switch};
+    return *desktop;
+}
+
+Result<DesktopShortcut> FakeShortcuts::remove_desktop_shortcut() {
+    std::lock_guard lock(mutex);
+    if (!desktop)
+        return Shortcuts::remove_desktop_shortcut();
+    if (desktop_refuses)
+        return make_error("the desktop's settings cannot be written");
+    *desktop = {desktop->desktop};
+    return *desktop;
+}
+
 Result<void> FakeTray::create_tray(TrayOptions options) {
     if (on_create)
         on_create();

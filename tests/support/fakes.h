@@ -144,6 +144,7 @@ class FakeShortcuts : public Shortcuts {
     Result<void> unregister_all() override;
     Result<void> register_global_shortcut(const std::string& accelerator,
                                           std::function<void(ShortcutState)> handler) override;
+    HotkeyRoad road() const override { return road_in_force; }
 
     std::mutex mutex;
     std::vector<std::string> registered; // every accelerator registered, in order
@@ -151,6 +152,16 @@ class FakeShortcuts : public Shortcuts {
     std::function<void(ShortcutState)> handler;
     std::set<std::string> refused;
     std::function<void(const std::string&)> on_register; // runs at each registration
+    HotkeyRoad road_in_force = HotkeyRoad::KeyGrab;
+
+    // A desktop that keeps shortcuts of ours where it is set; a bound one has the accelerator as its
+    // binding and the launch switch as its command.
+    std::optional<DesktopShortcut> desktop_shortcut() override;
+    Result<DesktopShortcut> bind_desktop_shortcut(const std::string& accelerator,
+                                                  const std::string& launch_switch) override;
+    Result<DesktopShortcut> remove_desktop_shortcut() override;
+    std::optional<DesktopShortcut> desktop;
+    bool desktop_refuses = false;
 };
 
 class FakeTray : public Tray {
@@ -167,8 +178,10 @@ class FakeAccessibility : public Accessibility {
         ++asked;
         return trusted;
     }
+    std::vector<std::string> missing() override { return lacking; }
     std::atomic<bool> trusted{true};
     std::atomic<int> asked{0};
+    std::vector<std::string> lacking; // set before the test's calls
 };
 
 class FakeCredentials : public Credentials {

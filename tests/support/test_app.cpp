@@ -50,7 +50,12 @@ TestApp::TestApp()
     m_handle.emplace(facilities, std::make_shared<AppState>(HttpClient::build_default()));
 }
 
-TestApp::~TestApp() { facilities->runtime->wait_idle(); }
+// Every task ends before the facilities go, and the facilities before the folder they keep their files in.
+TestApp::~TestApp() {
+    facilities->runtime->wait_idle();
+    m_handle.reset();
+    facilities.reset();
+}
 
 std::filesystem::path TestApp::settings_file() const {
     return m_home.path() / "config" / std::string(handle().context().identifier) / "wordlark-settings.json";

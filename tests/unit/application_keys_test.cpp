@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "application_keys.h"
+#include "session/application_keys.h"
 
 namespace wordlark {
 namespace {
@@ -21,6 +21,10 @@ TEST(ApplicationKeys, EachApplicationHasTheKeysThatCopyAndPasteThere) {
         {"Mousepad", "ctrl+v", true, false, false},
         {"", "ctrl+v", true, false, false},
         {"xterm ", "ctrl+v", true, false, false},
+        {"org.kde.konsole", "shift+Insert", false, true, true},
+        {"org.gnome.Terminal", "shift+Insert", false, true, true},
+        {"org.gnome.TextEditor", "ctrl+v", true, false, false},
+        {"org.", "ctrl+v", true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name));

@@ -91,12 +91,13 @@ TEST(Dispatch, RejectsMalformedCallsWithTheirTexts) {
     }
 }
 
-TEST(Dispatch, TableHoldsTheTwentyEightCommandsOnce) {
+// The page's twenty-eight, the hotkey road, and the two of the hotkey editor's desktop shortcut.
+TEST(Dispatch, TableHoldsTheThirtyOneCommandsOnce) {
     std::set<std::string_view> names;
     for (const auto& entry : command_table())
         names.insert(entry.name);
-    EXPECT_EQ(command_table().size(), 28u);
-    EXPECT_EQ(names.size(), 28u);
+    EXPECT_EQ(command_table().size(), 31u);
+    EXPECT_EQ(names.size(), 31u);
 }
 
 TEST(Dispatch, RecordArgumentsReadFromObjectsAndArrays) {

@@ -67,6 +67,19 @@ TEST(Hotkey, RegistersTheNormalisedTextAsTheOnlyShortcut) {
     EXPECT_EQ(app.shortcuts->active, "Ctrl+Alt+T");
 }
 
+TEST(Hotkey, TheRoadNamesHowTheHotkeyReachesTheProgram) {
+    const std::vector<std::pair<HotkeyRoad, std::string>> cases = {
+        {HotkeyRoad::KeyGrab, "keyGrab"},
+        {HotkeyRoad::Portal, "portal"},
+        {HotkeyRoad::DesktopShortcut, "desktopShortcut"},
+    };
+    for (const auto& [road, name] : cases) {
+        TestApp app;
+        app.shortcuts->road_in_force = road;
+        EXPECT_EQ(get_hotkey_road(app.handle()), (nlohmann::json{{"road", name}}));
+    }
+}
+
 TEST(Hotkey, ARefusedTextKeepsTheHotkeyInForceAndSaysWhyInOneLine) {
     TestApp app;
     ASSERT_TRUE(register_hotkey(app.handle(), "CommandOrControl+Shift+Space"));

@@ -244,6 +244,17 @@ TEST(AccessibilityCommands, CheckRemembersAYesAndNeverForgetsIt) {
     EXPECT_TRUE(app.handle().state().accessibility_granted.get());
 }
 
+TEST(AccessibilityCommands, ARefusalNamesWhatTheDesktopLacks) {
+    TestApp app;
+    app.accessibility->lacking = {"No data-control.", "No window list."};
+    app.accessibility->trusted = false;
+    EXPECT_EQ(invoke(app.handle(), "check_accessibility_permission", nlohmann::json::object())->dump(),
+              R"({"granted":false,"missing":["No data-control.","No window list."]})");
+    app.accessibility->trusted = true;
+    EXPECT_EQ(invoke(app.handle(), "check_accessibility_permission", nlohmann::json::object())->dump(),
+              R"({"granted":true})");
+}
+
 TEST(AccessibilityCommands, SettingsOpenWithoutWaitingAlsoWhenOpenIsMissing) {
     TestApp app;
     FakePrograms programs(app);

@@ -81,6 +81,43 @@ TEST(Processes, StandInFoldersComeBeforeThePath) {
     EXPECT_EQ(later.run_process_output("tool", {})->stdout_text, "second\n");
 }
 
+TEST(Processes, ASessionsOwnProgramRunsInPlaceOfTheFileUnlessItDeclines) {
+    TempDir dir;
+    write_program(dir.path() / "tool", "#!/bin/sh\necho file \"$@\"\n");
+    std::vector<std::vector<std::string>> seen;
+    InProcessPrograms own = {
+        {"tool", [&](const std::vector<std::string>& args) -> std::optional<Result<ProcessOutput>> {
+             seen.push_back(args);
+             if (args.empty())
+                 return std::nullopt;
+             if (args[0] == "fail")
+                 return Result<ProcessOutput>(make_error("no"));
+             return Result<ProcessOutput>(ProcessOutput{2, "own " + args[0], "e"});
+         }}};
+    Processes processes({dir.path()}, Processes::kDeadline, own);
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<ProcessOutput> output; // nullopt: an error
+    };
+    const std::vector<Case> cases = {
+        {{"a"}, ProcessOutput{2, "own a", "e"}},
+        {{}, ProcessOutput{0, "file\n", ""}}, // declined: the file runs
+        {{"fail"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto output = processes.run_process_output("tool", c.args);
+        ASSERT_EQ(output.ok(), c.output.has_value());
+        if (c.output) {
+            EXPECT_EQ(output->status, c.output->status);
+            EXPECT_EQ(output->stdout_text, c.output->stdout_text);
+            EXPECT_EQ(output->stderr_text, c.output->stderr_text);
+        }
+    }
+    EXPECT_TRUE(processes.spawn_process("tool", {"b"}));
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"a"}, {}, {"fail"}, {"b"}}));
+    EXPECT_EQ(processes.run_process_output("sh", {"-c", "echo other"})->stdout_text, "other\n");
+}
+
 TEST(Processes, MissingOrUnrunnableProgramsAreErrors) {
     TempDir dir;
     std::ofstream(dir.path() / "plain") << "not a program";

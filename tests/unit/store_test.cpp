@@ -510,7 +510,7 @@ TEST(Store, TheSaveAtExitWaitsForNoCredentialStore) {
     ASSERT_TRUE(store.ok());
     (*store)->store_set("openaiKey", "sk-late");
     (*store)->store_set("theme", "dark");
-    facility.save_all();
+    EXPECT_TRUE(facility.save_all());
     EXPECT_EQ(read_file_text(file), "{\n  \"theme\": \"dark\"\n}");
     ASSERT_TRUE(eventually([&] {
         std::lock_guard lock(logged_mutex);
@@ -519,6 +519,29 @@ TEST(Store, TheSaveAtExitWaitsForNoCredentialStore) {
     std::lock_guard lock(logged_mutex);
     ASSERT_EQ(logged.size(), 1u) << joined(logged);
     EXPECT_NE(logged[0].find("is not asked again in this run (given up)"), std::string::npos) << logged[0];
+}
+
+namespace {
+// A service that does not end the prompt it shows when the call is cancelled.
+class DeafCredentials : public HeldCredentials {
+  public:
+    void give_up() override {}
+};
+} // namespace
+
+// Nor does it wait for a call that giving up does not end; it says so, since the store cannot close then.
+TEST(Store, TheSaveAtExitSaysWhenACredentialCallGoesOn) {
+    TempDir dir;
+    auto file = dir.path() / "wordlark-settings.json";
+    auto credentials = std::make_shared<DeafCredentials>();
+    StoreFacility facility(credentials);
+    auto store = facility.store_load({file, std::chrono::milliseconds(100), kSecretKeys});
+    ASSERT_TRUE(store.ok());
+    (*store)->store_set("theme", "dark");
+    EXPECT_FALSE(facility.save_all());
+    EXPECT_EQ(read_file_text(file), "{\n  \"theme\": \"dark\"\n}");
+    credentials->open();
+    EXPECT_TRUE((*store)->wait_credentials_released(soon()));
 }
 
 // A settings file that is a symbolic link stays one and the file it leads to gets the settings; a link that

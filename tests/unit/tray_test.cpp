@@ -2,6 +2,7 @@
 
 #include "app/tray.h"
 #include "app/tray_icon_png.h"
+#include "commands/hotkey/hotkey.h"
 #include "commands/text/hotkey_flow.h"
 #include "commands/windows/app_windows.h"
 #include "support/test_app.h"
@@ -151,4 +152,31 @@ TEST(Tray, SecondLaunchRaisesTheSettingsWindow) {
     EXPECT_FALSE(window.minimized);
     EXPECT_TRUE(window.visible);
     EXPECT_TRUE(window.focused);
+}
+
+TEST(Tray, SecondLaunchWithToggleIsTheHotkeyPress) {
+    auto arrange = [](TestApp& app) {
+        app.accessibility->trusted = false;
+        EXPECT_TRUE(ensure_floating_window(app.handle()));
+    };
+    TestApp pressed;
+    arrange(pressed);
+    on_hotkey_event(pressed.handle(), ShortcutState::Pressed);
+    pressed.facilities->runtime->wait_idle();
+    ASSERT_FALSE(pressed.events->emitted().empty());
+
+    TestApp app;
+    arrange(app);
+    on_second_instance(app.handle(), {"/usr/bin/wordlark", "--toggle"}, "/tmp");
+    app.facilities->runtime->wait_idle();
+    EXPECT_EQ(app.events->emitted(), pressed.events->emitted());
+    EXPECT_EQ(calls(app), calls(pressed));
+    EXPECT_FALSE(app.windows->find_window(kSettingsLabel));
+
+    // A second toggle hides the popup again, as a second press does.
+    ASSERT_TRUE(app.windows->show_window(kFloatingLabel));
+    on_second_instance(app.handle(), {"wordlark", "--toggle"}, "/tmp");
+    app.facilities->runtime->wait_idle();
+    std::lock_guard lock(app.windows->mutex);
+    EXPECT_FALSE(app.windows->windows.at(kFloatingLabel).visible);
 }

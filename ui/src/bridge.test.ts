@@ -66,6 +66,7 @@ const table: Row[] = [
     "promise",
   ],
   ["getLogFilePath", [], "get_log_file_path", {}, "promise"],
+  ["getHotkeyRoad", [], "get_hotkey_road", {}, "promise"],
   ["openLogFile", [], "open_log_file", {}, "promise"],
   ["showWarning", ["w"], "show_warning", { message: "w" }, "promise"],
   ["closeWindow", [], "close_settings_window", {}, "fire"],

@@ -4,8 +4,10 @@ import type {
   AIRequest,
   AIResponse,
   AppSettings,
+  DesktopShortcutState,
   ExtractLinksResult,
   HistoryItem,
+  HotkeyRoad,
   OcrResult,
   SearchResult,
   SettingsFileReply,
@@ -42,11 +44,17 @@ export interface ElectronAPI {
   clearHistory(): Promise<null>;
   toggleActionFavorite(actionId: string): Promise<null>;
   getLogFilePath(): Promise<string>;
+  getHotkeyRoad(): Promise<{ road: HotkeyRoad }>;
   openLogFile(): Promise<string>;
   showWarning(message: string): Promise<SuccessReply>;
   closeWindow(): void;
   openAccessibilitySettings(): void;
-  checkAccessibilityPermission(): Promise<{ granted: boolean }>;
+  checkAccessibilityPermission(): Promise<{
+    granted: boolean;
+    missing?: string[];
+  }>;
+  getDesktopShortcut(): Promise<DesktopShortcutState>;
+  setDesktopShortcut(enabled: boolean): Promise<DesktopShortcutState>;
   checkForUpdates(): Promise<UpdateInfo>;
 }
 
@@ -129,11 +137,14 @@ export const electronAPI: ElectronAPI = {
   toggleActionFavorite: (actionId) =>
     call("toggle_action_favorite", { actionId }),
   getLogFilePath: () => call("get_log_file_path"),
+  getHotkeyRoad: () => call("get_hotkey_road"),
   openLogFile: () => call("open_log_file"),
   showWarning: (message) => call("show_warning", { message }),
   closeWindow: () => send("close_settings_window"),
   openAccessibilitySettings: () => send("open_accessibility_settings"),
   checkAccessibilityPermission: () => call("check_accessibility_permission"),
+  getDesktopShortcut: () => call("get_desktop_shortcut"),
+  setDesktopShortcut: (enabled) => call("set_desktop_shortcut", { enabled }),
   checkForUpdates: () => call("check_for_updates"),
 };
 

@@ -66,6 +66,17 @@ export interface AIResponse {
   error: string | null;
 }
 
+// The hotkey as a shortcut in the desktop's own settings, where the desktop
+// gives programs no global key (GNOME's custom shortcuts).
+export interface DesktopShortcutState {
+  offered: boolean;
+  desktop?: string;
+  bound?: boolean;
+  binding?: string;
+  command?: string;
+  error?: string;
+}
+
 export interface SuccessReply {
   success: boolean;
   error?: string;
@@ -105,3 +116,8 @@ export interface OcrResult {
   text: string;
   error: string;
 }
+
+// How the hotkey reaches the program: its own key grab, the desktop portal's
+// global shortcut, or a shortcut of the desktop's settings running
+// `wordlark --toggle`.
+export type HotkeyRoad = "keyGrab" | "portal" | "desktopShortcut";

@@ -6,7 +6,10 @@ nlohmann::json check_accessibility_permission(const AppHandle& app) {
     bool granted = app.accessibility().AXIsProcessTrusted();
     if (granted)
         get_app_state(app).accessibility_granted.set(true);
-    return {{"granted", granted}};
+    nlohmann::json reply = {{"granted", granted}};
+    if (auto missing = granted ? std::vector<std::string>{} : app.accessibility().missing(); !missing.empty())
+        reply["missing"] = missing;
+    return reply;
 }
 
 nlohmann::json open_accessibility_settings(const AppHandle& app) {

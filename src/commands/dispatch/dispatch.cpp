@@ -6,6 +6,8 @@
 #include "commands/ai/ai_action.h"
 #include "commands/favorites/toggle_action_favorite.h"
 #include "commands/history/history_commands.h"
+#include "commands/hotkey/desktop_shortcut.h"
+#include "commands/hotkey/hotkey.h"
 #include "commands/log/log_file.h"
 #include "commands/settings/settings_commands.h"
 #include "commands/text/copy_to_clipboard.h"
@@ -32,6 +34,7 @@ std::span<const CommandEntry> command_table() {
         {"clear_history", command(&clear_history)},
         {"toggle_action_favorite", command(&toggle_action_favorite, "actionId")},
         {"get_log_file_path", command(&get_log_file_path)},
+        {"get_hotkey_road", command(&get_hotkey_road)},
         {"open_log_file", command(&open_log_file)},
         {"check_for_updates", command(&check_for_updates)},
         {"hide_floating", command(&hide_floating)},
@@ -39,6 +42,8 @@ std::span<const CommandEntry> command_table() {
         {"close_settings_window", command(&close_settings_window)},
         {"get_selected_text", command(&get_selected_text)},
         {"check_accessibility_permission", command(&check_accessibility_permission)},
+        {"get_desktop_shortcut", command(&get_desktop_shortcut)},
+        {"set_desktop_shortcut", command(&set_desktop_shortcut, "enabled")},
         {"open_accessibility_settings", command(&open_accessibility_settings)},
         {"copy_to_clipboard", command(&copy_to_clipboard, "text")},
         {"paste_text", command(&paste_text, "text")},

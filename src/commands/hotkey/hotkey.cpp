@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "commands/log/debug_log.h"
+#include "commands/stores/store_access.h"
 #include "commands/text/hotkey_flow.h"
 #include "commands/windows/app_windows.h"
 
@@ -20,8 +21,8 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 }
 
 Result<void> grab_hotkey(const AppHandle& app, const std::string& hotkey) {
-    return app.shortcuts().register_global_shortcut(
-        normalize_hotkey(hotkey), [app](ShortcutState state) { on_hotkey_event(app, state); });
+    return app.shortcuts().register_global_shortcut(normalize_hotkey(hotkey),
+                                                    weak_callback(app, on_hotkey_event));
 }
 
 std::string refusal(const std::string& hotkey, const Error& error) {
@@ -30,10 +31,30 @@ std::string refusal(const std::string& hotkey, const Error& error) {
 
 } // namespace
 
+std::string stored_hotkey(const AppHandle& app) {
+    auto store = store_load(app, open_settings_store(app));
+    if (!store)
+        return kDefaultHotkey; // dropped: the default serves until the store can be read
+    auto value = (*store)->store_get("hotkey");
+    return value && value->is_string() ? value->get<std::string>() : kDefaultHotkey;
+}
+
 std::string normalize_hotkey(std::string hotkey) {
     hotkey = replace_all(std::move(hotkey), "CommandOrControl", "CmdOrCtrl");
     hotkey = replace_all(std::move(hotkey), "Command", "Cmd");
     return replace_all(std::move(hotkey), "Control", "Ctrl");
+}
+
+nlohmann::json get_hotkey_road(const AppHandle& app) {
+    switch (app.shortcuts().road()) {
+    case HotkeyRoad::KeyGrab:
+        return {{"road", "keyGrab"}};
+    case HotkeyRoad::Portal:
+        return {{"road", "portal"}};
+    case HotkeyRoad::DesktopShortcut:
+        break;
+    }
+    return {{"road", "desktopShortcut"}};
 }
 
 Result<void> register_hotkey(const AppHandle& app, const std::string& hotkey) {

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "application_keys.h"
 #include "commands/log/debug_log.h"
 #include "commands/text/applescript.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
 #include "commands/text/utf8_text.h"
+#include "session/application_keys.h"
 #include "shell/clock.h"
 
 namespace wordlark {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "application_keys.h"
 #include "commands/log/debug_log.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/saved_clipboard.h"
+#include "session/application_keys.h"
 
 namespace wordlark {
 

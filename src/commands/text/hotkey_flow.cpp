@@ -31,7 +31,10 @@ void trigger_process_selected_text(const AppHandle& app) {
 
     if (!state.accessibility_granted.get()) {
         if (!app.accessibility().AXIsProcessTrusted()) {
-            log(app, "ACCESSIBILITY NOT GRANTED");
+            std::string why;
+            for (const auto& line : app.accessibility().missing())
+                why += " " + line;
+            log(app, "ACCESSIBILITY NOT GRANTED" + why);
             show_floating_window(app, "__accessibility_denied__");
             return;
         }

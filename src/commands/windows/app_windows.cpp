@@ -45,8 +45,7 @@ Result<void> ensure_floating_window(const AppHandle& app) {
         return {};
     if (auto created = windows.create_window(floating_window_options()); !created)
         return created;
-    (void)windows.watch_window_events(kFloatingLabel,
-                                      [app](WindowEvent event) { on_floating_window_event(app, event); });
+    (void)windows.watch_window_events(kFloatingLabel, weak_callback(app, on_floating_window_event));
     return {};
 }
 
@@ -61,8 +60,7 @@ void show_settings_window(const AppHandle& app) {
     (void)windows.set_activation_policy(ActivationPolicy::Regular);
     if (!windows.create_window(settings_window_options()))
         return; // dropped: the application stays in regular mode without a settings window
-    (void)windows.watch_window_events(kSettingsLabel,
-                                      [app](WindowEvent event) { on_settings_window_event(app, event); });
+    (void)windows.watch_window_events(kSettingsLabel, weak_callback(app, on_settings_window_event));
 }
 
 namespace {

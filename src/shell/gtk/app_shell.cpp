@@ -3,12 +3,17 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "session/session.h"
 #include "shell/access_check.h"
 #include "shell/gtk/facilities.h"
 #include "shell/gtk/gtk_main_thread.h"
@@ -50,13 +55,51 @@ class GtkAppShell : public AppShell {
             },
             this, nullptr);
         gtk_main();
-        m_facilities->store->save_all();
+        const bool finished = finish_tasks(kQuitGrace);
+        const bool released = m_facilities->store->save_all();
+        if (!finished || !released) {
+            // Something still waits on a peer (a keyring prompt, a slow server) and uses what would end:
+            // with the settings saved, the process ends here.
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
         return 0;
     }
 
     FacilitiesPtr facilities() override { return m_facilities; }
 
   private:
+    static constexpr std::chrono::seconds kQuitGrace{2};
+
+    // The tasks under way end before anything they use goes; until then the main thread still serves
+    // the calls they make there. Waits at most `grace`; false when some still run.
+    bool finish_tasks(std::chrono::milliseconds grace) {
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        std::thread waiter([runtime = m_facilities->runtime, finished] {
+            runtime->wait_idle();
+            *finished = true;
+            g_main_context_wakeup(nullptr);
+        });
+        bool late = false;
+        const guint timer = g_timeout_add(
+            static_cast<guint>(grace.count()),
+            [](gpointer late) -> gboolean {
+                *static_cast<bool*>(late) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &late);
+        while (!*finished && !late)
+            g_main_context_iteration(nullptr, TRUE);
+        if (!late)
+            g_source_remove(timer);
+        if (!*finished) {
+            waiter.detach(); // it holds what it uses
+            return false;
+        }
+        waiter.join();
+        return true;
+    }
+
     FacilitiesPtr m_facilities;
     SetupRoutine m_setup;
 };
@@ -118,6 +161,7 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
         return make_error("cannot open the display");
 
     auto main = gtk::make_gtk_main_thread();
+    std::shared_ptr<DesktopSession> session = find_desktop_session(main);
     auto app_context = std::make_shared<const AppContext>(std::move(context));
     const std::string identifier = app_context->identifier;
     auto facilities = std::make_shared<Facilities>();
@@ -127,15 +171,20 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     facilities->deployment = impl.options.deployment;
 
     // Filled in once every facility exists; a second launch cannot be reported before the loop runs.
-    auto ready = std::make_shared<FacilitiesPtr>();
+    auto ready = std::make_shared<std::weak_ptr<Facilities>>();
     for (Facility facility : impl.registered) {
         switch (facility) {
         case Facility::ProcessShell:
-            facilities->processes = std::make_shared<Processes>(standin_dirs());
+            facilities->processes = std::make_shared<Processes>(standin_dirs(), Processes::kDeadline,
+                                                                session->in_process_programs());
             break;
         case Facility::Clipboard:
-            facilities->clipboard = make_gtk_clipboard(main);
-            facilities->primary_selection = make_gtk_primary_selection(main);
+            facilities->clipboard = session->clipboard();
+            facilities->primary_selection = session->primary_selection();
+            if (!facilities->clipboard)
+                facilities->clipboard = make_gtk_clipboard(main);
+            if (!facilities->primary_selection)
+                facilities->primary_selection = make_gtk_primary_selection(main);
             break;
         case Facility::Store:
             // The API keys of the settings store live in the credential store.
@@ -149,14 +198,14 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
             facilities->opener = make_gio_opener();
             break;
         case Facility::GlobalShortcut:
-            facilities->shortcuts = make_x11_shortcuts(main);
+            facilities->shortcuts = session->shortcuts();
             break;
         case Facility::SingleInstance: {
             auto handler = impl.on_second_instance;
             bool first = claim_single_instance(
                 identifier, [ready, handler](const std::vector<std::string>& args, const std::string& cwd) {
-                    if (*ready && handler)
-                        handler(*ready, args, cwd);
+                    if (auto facilities = ready->lock(); facilities && handler)
+                        handler(facilities, args, cwd);
                 });
             if (!first)
                 std::exit(0); // the running instance has been told of this launch
@@ -174,19 +223,22 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
     if (missing)
         return make_error(std::string("the ") + missing + " facility was not registered");
 
-    facilities->accessibility = make_xtest_accessibility();
+    facilities->accessibility = session->accessibility();
     facilities->tray = make_status_notifier_tray(main, identifier);
 
     auto access = AccessCheck::from_capability(app_context->capability);
     if (!access)
         return make_error("the window permissions are unusable: " + access.error().message);
-    auto windows = std::make_shared<gtk::PageWindows>(main, app_context, impl.options.automation);
+    auto windows = std::make_shared<gtk::PageWindows>(main, app_context, session->window_rules(),
+                                                      impl.options.automation);
     facilities->windows = windows;
     facilities->events = windows;
 
     *ready = facilities;
-    auto invoke = [facilities, invoke = impl.invoke](IpcCall call) {
-        return invoke && invoke(facilities, std::move(call));
+    // The windows keep this; it must not keep the facilities, which keep the windows.
+    auto invoke = [weak = std::weak_ptr<Facilities>(facilities), invoke = impl.invoke](IpcCall call) {
+        auto facilities = weak.lock();
+        return facilities && invoke && invoke(facilities, std::move(call));
     };
     windows->set_router(std::make_shared<const PageMessages>(
         std::move(*access),

@@ -1,6 +1,6 @@
 #pragma once
 
-// The differences between GTK/WebKitGTK versions and display back ends, in one place.
+// The differences between GTK/WebKitGTK versions, in one place.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -25,17 +25,6 @@ void evaluate_boolean(WebKitWebView* view, const std::string& script,
 // Calls `done` on the main thread once the page has rendered `frames` frames from now (or could not),
 // unless `cancel` is cancelled first.
 void after_frames(WebKitWebView* view, int frames, GCancellable* cancel, std::function<void()> done);
-
-// A user-time stamp that window managers accept for raising a window the user did not just click.
-guint32 fresh_user_time(GtkWindow* window);
-
-// Asks compositors that honour the hint to draw no shadow around the window (X11 only).
-void set_no_shadow_hint(GtkWindow* window);
-
-// True while the display's input focus is on the window or inside it. A window manager's move or resize
-// grab takes the keyboard and so sends the window a focus-out, yet the focus stays where it was (X11; on
-// other back ends always false).
-bool input_focus_within(GtkWindow* window);
 
 // The background colour the widget's style gives it.
 GdkRGBA style_background(GtkWidget* widget);

@@ -1,16 +1,15 @@
 #pragma once
 
-// The display-bound facilities of the GTK/X11 shell, one file each beside this header.
+// The display-bound facilities of the GTK shell, one file each beside this header. What depends on the
+// kind of desktop session comes from the session (session/session.h).
 #include <memory>
 #include <string>
 
-#include "shell/accessibility.h"
 #include "shell/clipboard.h"
 #include "shell/credentials.h"
 #include "shell/dialogs.h"
 #include "shell/main_thread.h"
 #include "shell/opener.h"
-#include "shell/shortcuts.h"
 #include "shell/single_instance.h"
 #include "shell/tray.h"
 
@@ -21,10 +20,8 @@ std::shared_ptr<Clipboard> make_gtk_clipboard(std::shared_ptr<MainThread> main);
 std::shared_ptr<Clipboard> make_gtk_primary_selection(std::shared_ptr<MainThread> main);
 std::shared_ptr<Dialogs> make_gtk_dialogs(std::shared_ptr<MainThread> main);
 std::shared_ptr<Opener> make_gio_opener();
-std::shared_ptr<Shortcuts> make_x11_shortcuts(std::shared_ptr<MainThread> main);
 std::shared_ptr<Tray> make_status_notifier_tray(std::shared_ptr<MainThread> main,
                                                 const std::string& identifier);
-std::shared_ptr<Accessibility> make_xtest_accessibility();
 std::shared_ptr<Credentials> make_secret_service_credentials(const std::string& identifier);
 
 // Claims the application's name on the session bus. False when another instance holds it: the other

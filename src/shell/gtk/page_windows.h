@@ -15,6 +15,10 @@
 #include "shell/page_messages.h"
 #include "shell/windows.h"
 
+namespace wordlark {
+class WindowRules;
+}
+
 namespace wordlark::gtk {
 
 // The web-view windows and the events to their pages. The Windows and Events calls are safe from any
@@ -22,7 +26,9 @@ namespace wordlark::gtk {
 class PageWindows : public Windows, public Events {
   public:
     // automation: WebKit automation may control every web view (the --automation switch).
-    PageWindows(std::shared_ptr<MainThread> main, std::shared_ptr<const AppContext> context, bool automation);
+    // rules: how the desktop session treats the windows.
+    PageWindows(std::shared_ptr<MainThread> main, std::shared_ptr<const AppContext> context,
+                std::shared_ptr<WindowRules> rules, bool automation);
     ~PageWindows() override;
 
     // Where the pages' messages go; set once, before the first window.
@@ -75,6 +81,7 @@ class PageWindows : public Windows, public Events {
 
     std::shared_ptr<MainThread> m_main;
     std::shared_ptr<const AppContext> m_app_context;
+    std::shared_ptr<WindowRules> m_rules;
     bool m_automation;
     std::shared_ptr<const PageMessages> m_router;
     GObjectRef<WebKitWebContext> m_web_context;

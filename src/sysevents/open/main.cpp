@@ -5,7 +5,7 @@
 
 #include <gio/gio.h>
 
-#include "desktop.h"
+#include "session/x11/desktop.h"
 
 using namespace std::chrono_literals;
 
@@ -17,7 +17,7 @@ int fail(const std::string& message) {
 }
 
 int activate_application(const std::string& name) {
-    auto desktop = sysevents::Desktop::open();
+    auto desktop = wordlark::x11::Desktop::open();
     if (!desktop)
         return fail("Unable to find application named '" + name + "': no display");
     // The window highest in the stacking order is the one the user used last: the text came from there.

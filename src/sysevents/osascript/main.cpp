@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "applescript_text.h"
-#include "desktop.h"
+#include "session/system_events_script.h"
+#include "session/x11/desktop.h"
 
 using namespace std::chrono_literals;
-using sysevents::Desktop;
+using wordlark::x11::Desktop;
 
 namespace {
 
@@ -58,7 +58,7 @@ int cannot_type(const std::string& key) {
 }
 
 int keystroke(Desktop& desktop, const std::string& name, const std::string& key) {
-    std::optional<sysevents::WmClass> target;
+    std::optional<wordlark::x11::WmClass> target;
     if (!name.empty()) {
         auto window = desktop.find_application_window(name);
         if (!window)
@@ -70,7 +70,7 @@ int keystroke(Desktop& desktop, const std::string& name, const std::string& key)
     } else if (auto active = desktop.active_window()) {
         target = desktop.wm_class_upwards(*active);
     }
-    auto keys = target ? sysevents::keys_of(*target) : wordlark::application_keys("");
+    auto keys = target ? wordlark::x11::keys_of(*target) : wordlark::application_keys("");
     // A terminal reads Control+C, and Control+Shift+C where it has no copy binding, as an interrupt for
     // the program running in it; so no copy key goes where Control+C is not the one that copies.
     if (key == "c" && !keys.copies_with_control_c)

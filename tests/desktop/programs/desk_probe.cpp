@@ -15,6 +15,7 @@
 
 #include "app/tray.h"
 #include "configuration/context.h"
+#include "session/x11/x11_session.h"
 #include "shell/gtk/facilities.h"
 #include "shell/gtk/gtk_main_thread.h"
 

@@ -18,6 +18,7 @@
 #include "commands/text/applescript.h"
 #include "commands/text/keystrokes.h"
 #include "commands/text/utf8_text.h"
+#include "session/x11/x11_session.h"
 #include "shell/gtk/facilities.h"
 #include "shell/gtk/gtk_main_thread.h"
 #include "support/fakes.h"

@@ -4,11 +4,18 @@ import BackButton from "./BackButton";
 
 interface Props {
   errorText: string;
+  // What the desktop lacks, when it is a desktop that no setting can change.
+  missing?: string[];
   isDark: boolean;
   onBack: () => void;
 }
 
-export default function ErrorView({ errorText, isDark, onBack }: Props) {
+export default function ErrorView({
+  errorText,
+  missing = [],
+  isDark,
+  onBack,
+}: Props) {
   if (errorText === ACCESSIBILITY_GRANTED) {
     return (
       <div className="p-3">
@@ -45,21 +52,34 @@ export default function ErrorView({ errorText, isDark, onBack }: Props) {
             Wordlark needs Accessibility access so it can capture your selected
             text and paste results back.
           </p>
-          <ol className="mt-2 list-decimal space-y-0.5 pl-4">
-            <li>Click the button below to open System Settings</li>
-            <li>Go to Privacy &amp; Security → Accessibility</li>
-            <li>
-              Enable or add <b>Wordlark</b>
-            </li>
-            <li>This window closes automatically when detected</li>
-          </ol>
-          <button
-            type="button"
-            onClick={() => api().openAccessibilitySettings()}
-            className="mt-3 w-full rounded-lg bg-red-500 px-3 py-2 text-xs font-semibold text-white hover:bg-red-600"
-          >
-            Open Accessibility Settings →
-          </button>
+          {missing.length > 0 ? (
+            <ul
+              data-testid="access-missing"
+              className="mt-2 list-disc space-y-0.5 pl-4"
+            >
+              {missing.map((line) => (
+                <li key={line}>{line}</li>
+              ))}
+            </ul>
+          ) : (
+            <>
+              <ol className="mt-2 list-decimal space-y-0.5 pl-4">
+                <li>Click the button below to open System Settings</li>
+                <li>Go to Privacy &amp; Security → Accessibility</li>
+                <li>
+                  Enable or add <b>Wordlark</b>
+                </li>
+                <li>This window closes automatically when detected</li>
+              </ol>
+              <button
+                type="button"
+                onClick={() => api().openAccessibilitySettings()}
+                className="mt-3 w-full rounded-lg bg-red-500 px-3 py-2 text-xs font-semibold text-white hover:bg-red-600"
+              >
+                Open Accessibility Settings →
+              </button>
+            </>
+          )}
           <p className="mt-2 text-center text-[11px] opacity-80">
             ⟳ Checking automatically every second…
           </p>

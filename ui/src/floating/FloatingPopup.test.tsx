@@ -1049,6 +1049,30 @@ describe("permission poll", () => {
     expect(shell.callsOf("hide_floating")).toHaveLength(1);
   });
 
+  it("a desktop that lacks what the road needs is named in place of the steps", async () => {
+    vi.useFakeTimers({
+      toFake: ["setInterval", "setTimeout", "clearInterval", "clearTimeout"],
+    });
+    const missing = [
+      "The desktop lets no program read the selection (no data-control protocol).",
+    ];
+    shell.reply("check_accessibility_permission", () => ({
+      granted: false,
+      missing,
+    }));
+    shell.reply("get_settings", defaultSettings());
+    render(<FloatingPopup />, { container: root });
+    await show("__accessibility_denied__");
+    expect(
+      screen.getByText("Open Accessibility Settings →"),
+    ).toBeInTheDocument();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(800);
+    });
+    expect(screen.getByTestId("access-missing")).toHaveTextContent(missing[0]);
+    expect(screen.queryByText("Open Accessibility Settings →")).toBeNull();
+  });
+
   it("a repeated denial keeps one timer; a denial after the grant starts a fresh poll", async () => {
     vi.useFakeTimers({
       toFake: ["setInterval", "setTimeout", "clearInterval", "clearTimeout"],

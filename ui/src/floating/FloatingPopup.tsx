@@ -126,6 +126,8 @@ export default function FloatingPopup() {
   );
   const [resolvedTheme, setResolvedTheme] = useState("light");
   const [isPasteable, setIsPasteable] = useState(true);
+  // What the desktop lacks for reading and typing, as the permission check names it.
+  const [accessMissing, setAccessMissing] = useState<string[]>([]);
   const [typedText, setTypedText] = useState("");
   const [oneTimePanelOpen, setOneTimePanelOpen] = useState(false);
   const [oneTimePrompt, setOneTimePrompt] = useState("");
@@ -416,6 +418,8 @@ export default function FloatingPopup() {
         .checkAccessibilityPermission()
         .then(
           (r) => {
+            if (polling && Array.isArray(r?.missing))
+              setAccessMissing(r.missing);
             // A reply that arrives after the poll ended must not close the window.
             if (!polling || r?.granted !== true || grantHandled.current) return;
             grantHandled.current = true;
@@ -520,6 +524,7 @@ export default function FloatingPopup() {
       content = (
         <ErrorView
           errorText={errorText}
+          missing={accessMissing}
           isDark={isDark}
           onBack={backToActions}
         />

@@ -1,4 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import type { HotkeyRoad } from "../types";
+import DesktopShortcutOffer from "./DesktopShortcutOffer";
 import SectionCard from "./SectionCard";
 import {
   displayHotkey,
@@ -9,8 +11,17 @@ import {
 
 interface Props {
   hotkey: string;
+  road?: HotkeyRoad;
   onChange: (hotkey: string) => void;
 }
+
+export const roadNotes: Record<HotkeyRoad, string> = {
+  keyGrab: "Select text anywhere, then press this shortcut to open Wordlark.",
+  portal:
+    "Your desktop runs this shortcut for Wordlark through its global shortcuts: it may ask you to allow it, and you can change its keys in the desktop's own shortcut settings.",
+  desktopShortcut:
+    "This desktop gives programs no global key, so this shortcut is not used. In the desktop's own shortcut settings, bind a key to the command: wordlark --toggle",
+};
 
 const shakeKeyframes = `@keyframes shake {
   0%, 100% { transform: translateX(0); }
@@ -18,7 +29,11 @@ const shakeKeyframes = `@keyframes shake {
   20%, 40%, 60%, 80% { transform: translateX(4px); }
 }`;
 
-export default function HotkeyEditor({ hotkey, onChange }: Props) {
+export default function HotkeyEditor({
+  hotkey,
+  road = "keyGrab",
+  onChange,
+}: Props) {
   const [customMode, setCustomMode] = useState(() => !isPresetHotkey(hotkey));
   const [recording, setRecording] = useState(false);
   const [notice, setNotice] = useState("");
@@ -125,9 +140,11 @@ export default function HotkeyEditor({ hotkey, onChange }: Props) {
           </button>
         </div>
       )}
-      <p className="mt-2 text-sm text-gray-500">
-        Select text anywhere, then press this shortcut to open Wordlark.
-      </p>
+      <DesktopShortcutOffer>
+        <p className="mt-2 text-sm text-gray-500" data-hotkey-road={road}>
+          {roadNotes[road]}
+        </p>
+      </DesktopShortcutOffer>
     </SectionCard>
   );
 }

@@ -140,7 +140,25 @@ describe("opening", () => {
     expect(saveButton()).toBeDisabled();
     expect(saveButton()).toHaveTextContent("Save Settings");
     expect(saveButton()).toHaveClass("bg-gray-200", "text-gray-400");
-    expect(shell.calls).toEqual([{ command: "get_settings", args: {} }]);
+    // The hotkey editor asks whether the desktop keeps a shortcut of ours.
+    expect(shell.calls).toEqual([
+      { command: "get_desktop_shortcut", args: {} },
+      { command: "get_settings", args: {} },
+      { command: "get_hotkey_road", args: {} },
+    ]);
+  });
+
+  it.each([
+    ["keyGrab", "press this shortcut to open Wordlark"],
+    ["portal", "through its global shortcuts"],
+    ["desktopShortcut", "bind a key to the command: wordlark --toggle"],
+    [null, "press this shortcut to open Wordlark"],
+  ])("says which hotkey road is in force: %s", async (road, words) => {
+    shell.reply("get_hotkey_road", road === null ? null : { road });
+    await openWindow();
+    expect(document.querySelector("[data-hotkey-road]")?.textContent).toContain(
+      words,
+    );
   });
 
   it("lists the tabs in order and switches between them", async () => {
@@ -1046,7 +1064,9 @@ describe("export and import", () => {
     fireEvent.click(button("📥 Import"));
     await settle();
     expect(shell.commands()).toEqual([
+      "get_desktop_shortcut",
       "get_settings",
+      "get_hotkey_road",
       "import_settings",
       "get_settings",
     ]);

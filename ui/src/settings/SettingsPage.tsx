@@ -5,6 +5,7 @@ import type {
   AppSettings,
   CustomPrompt,
   CustomSearchEngine,
+  HotkeyRoad,
   SuccessReply,
   UpdateInfo,
 } from "../types";
@@ -85,6 +86,20 @@ export default function SettingsPage() {
       live = false;
     };
   }, [takeLoaded]);
+
+  const [hotkeyRoad, setHotkeyRoad] = useState<HotkeyRoad>("keyGrab");
+  useEffect(() => {
+    let live = true;
+    api()
+      .getHotkeyRoad()
+      .then(
+        (reply) => live && reply?.road && setHotkeyRoad(reply.road),
+        () => {},
+      );
+    return () => {
+      live = false;
+    };
+  }, []);
 
   // A tab opened for an action (the popup's "+ Prompt") shows that action's
   // control; one the user picks opens at its top.
@@ -317,6 +332,7 @@ export default function SettingsPage() {
               />
               <HotkeyEditor
                 hotkey={textOf(settings.hotkey, defaultSettings.hotkey)}
+                road={hotkeyRoad}
                 onChange={(hotkey) => updateSetting("hotkey", hotkey)}
               />
               <AppearanceSection
