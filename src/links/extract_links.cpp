@@ -169,7 +169,8 @@ nlohmann::json extract_links_result(std::string_view text) {
     std::string copy;
     copy.reserve(text.size() + text.size() / 4);
     std::size_t done = 0;
-    for (const auto& piece : opaque_replacements(text, needles)) {
+    const PassNeedles found(text, needles);
+    for (const auto& piece : opaque_replacements(text, found)) {
         const LinkEntry& entry = entries[piece.pass];
         append_escaped(copy, text.substr(done, piece.first - done), false);
         copy += "<a href=\"";
@@ -182,7 +183,7 @@ nlohmann::json extract_links_result(std::string_view text) {
     append_escaped(copy, text.substr(done), false);
     nlohmann::json reply;
     reply["html"] = html_document(copy);
-    reply["result"] = ReplacedCopy(text, plain_passes, true).str();
+    reply["result"] = ReplacedCopy(text, plain_passes, true, found).str();
     return reply;
 }
 

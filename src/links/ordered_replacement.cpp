@@ -5,34 +5,6 @@
 
 namespace wordlark {
 
-namespace {
-
-// The distinct needles of a list of passes, numbered in the order of the first pass with each.
-struct DistinctNeedles {
-    std::vector<std::string_view> needles;
-    std::vector<std::size_t> of_pass, first_pass, last_pass;
-};
-
-template <typename NeedleOf> DistinctNeedles distinct_needles(std::size_t passes, NeedleOf needle_of) {
-    DistinctNeedles distinct;
-    std::unordered_map<std::string_view, std::size_t> ids;
-    ids.reserve(passes);
-    distinct.of_pass.reserve(passes);
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-        auto [it, added] = ids.try_emplace(needle_of(pass), distinct.needles.size());
-        if (added) {
-            distinct.needles.push_back(it->first);
-            distinct.first_pass.push_back(pass);
-            distinct.last_pass.push_back(0);
-        }
-        distinct.of_pass.push_back(it->second);
-        distinct.last_pass[it->second] = pass;
-    }
-    return distinct;
-}
-
-} // namespace
-
 NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles) {
     std::vector<std::pair<std::size_t, std::size_t>> found; // needle, start
     search.scan(text, 0, [&](std::size_t start, int needle) {
@@ -50,21 +22,35 @@ NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_vie
         m_starts[fill[needle]++] = start;
 }
 
-std::vector<Replacement> opaque_replacements(std::string_view text,
-                                             const std::vector<std::string_view>& needles) {
+PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass) {
+    std::unordered_map<std::string_view, std::size_t> ids;
+    ids.reserve(needle_of_pass.size());
+    of_pass.reserve(needle_of_pass.size());
+    for (std::size_t pass = 0; pass < needle_of_pass.size(); ++pass) {
+        auto [it, added] = ids.try_emplace(needle_of_pass[pass], needles.size());
+        if (added) {
+            needles.push_back(it->first);
+            first_pass.push_back(pass);
+            last_pass.push_back(0);
+        }
+        of_pass.push_back(it->second);
+        last_pass[it->second] = pass;
+    }
+    search.emplace(needles);
+    in_input.emplace(*search, text, needles.size());
+}
+
+std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes) {
     // A needle's first pass replaces all it can; the passes after it with the same needle find none left.
-    DistinctNeedles distinct =
-        distinct_needles(needles.size(), [&](std::size_t pass) { return needles[pass]; });
-    NeedleOccurrences occurrences(NeedleSearch(distinct.needles), text, distinct.needles.size());
     std::vector<Replacement> replaced;
     std::vector<bool> covered(text.size(), false);
-    for (std::size_t needle = 0; needle < distinct.needles.size(); ++needle) {
-        std::size_t size = distinct.needles[needle].size();
+    for (std::size_t needle = 0; needle < passes.needles.size(); ++needle) {
+        std::size_t size = passes.needles[needle].size();
         if (size == 0)
             continue;
         // Leftmost first, without overlap, among the occurrences that no earlier pass touched.
         std::size_t after_chosen = 0;
-        for (std::size_t start : occurrences.of(needle)) {
+        for (std::size_t start : passes.in_input->of(needle)) {
             if (start < after_chosen)
                 continue;
             bool intact = true;
@@ -74,7 +60,7 @@ std::vector<Replacement> opaque_replacements(std::string_view text,
                 continue;
             for (std::size_t at = start; at < start + size; ++at)
                 covered[at] = true;
-            replaced.push_back({start, start + size, distinct.first_pass[needle]});
+            replaced.push_back({start, start + size, passes.first_pass[needle]});
             after_chosen = start + size;
         }
     }
@@ -83,33 +69,46 @@ std::vector<Replacement> opaque_replacements(std::string_view text,
     return replaced;
 }
 
+namespace {
+
+std::vector<std::string_view> needles_of(const std::vector<ReplacePass>& passes) {
+    std::vector<std::string_view> needles;
+    needles.reserve(passes.size());
+    for (const auto& pass : passes)
+        needles.push_back(pass.needle);
+    return needles;
+}
+
+} // namespace
+
 ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written)
     : m_text(text), m_search_written(search_written) {
-    if (!search_written) {
-        std::vector<std::string_view> needles;
-        needles.reserve(passes.size());
-        for (const auto& pass : passes)
-            needles.push_back(pass.needle);
-        for (const auto& piece : opaque_replacements(text, needles))
+    m_passes = &m_own.emplace(text, needles_of(passes));
+    build(passes);
+}
+
+ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written,
+                           const PassNeedles& needles)
+    : m_text(text), m_search_written(search_written), m_passes(&needles) {
+    build(passes);
+}
+
+void ReplacedCopy::build(const std::vector<ReplacePass>& passes) {
+    if (!m_search_written) {
+        for (const auto& piece : opaque_replacements(m_text, *m_passes))
             m_stretches.emplace_hint(m_stretches.end(), piece.first,
                                      Stretch{piece.end, passes[piece.pass].with, ++m_last_version});
         return;
     }
-    DistinctNeedles distinct =
-        distinct_needles(passes.size(), [&](std::size_t pass) { return passes[pass].needle; });
-    m_needle_of_pass = std::move(distinct.of_pass);
-    m_last_pass_of_needle = std::move(distinct.last_pass);
-    m_search.emplace(distinct.needles);
-    m_in_input.emplace(*m_search, text, distinct.needles.size());
-    m_input_taken.assign(distinct.needles.size(), false);
-    m_candidates.resize(distinct.needles.size());
+    m_input_taken.assign(m_passes->needles.size(), false);
+    m_candidates.resize(m_passes->needles.size());
     for (std::size_t pass = 0; pass < passes.size(); ++pass)
         if (!passes[pass].needle.empty())
             run_pass(pass, passes);
 }
 
 void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& passes) {
-    std::size_t needle = m_needle_of_pass[pass];
+    std::size_t needle = m_passes->of_pass[pass];
     // Scratch kept between passes: a text dense with pairs runs one pass per pair.
     auto& found = m_found;
     auto& chosen = m_chosen;
@@ -118,7 +117,7 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
     chosen.clear();
     written.clear();
     if (!m_input_taken[needle])
-        for (std::size_t t : m_in_input->of(needle))
+        for (std::size_t t : m_passes->in_input->of(needle))
             if (auto after = after_match({t, 0, 0}, passes[pass].needle))
                 found.push_back({{t, 0, 0}, *after});
     m_input_taken[needle] = true;
@@ -213,7 +212,7 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     auto it = m_stretches.find(first);
     if (it == m_stretches.end())
         return;
-    std::size_t context = m_search->longest() - 1;
+    std::size_t context = m_passes->search->longest() - 1;
     auto& window = m_window;
     auto& segments = m_segments;
     window.clear();
@@ -226,9 +225,9 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     read_from(it->second.end, context, window, segments);
 
     // An occurrence that touches the stretch ends after its start.
-    m_search->scan(window, begin, [&](std::size_t start, int needle) {
-        std::size_t stop = start + m_search->needle_size(needle);
-        if (start >= end || stop <= begin || m_last_pass_of_needle[std::size_t(needle)] <= pass)
+    m_passes->search->scan(window, begin, [&](std::size_t start, int needle) {
+        std::size_t stop = start + m_passes->search->needle_size(needle);
+        if (start >= end || stop <= begin || m_passes->last_pass[std::size_t(needle)] <= pass)
             return;
         auto segment = std::prev(
             std::upper_bound(segments.begin(), segments.end(), start,

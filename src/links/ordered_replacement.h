@@ -32,16 +32,25 @@ class NeedleOccurrences {
     std::vector<std::size_t> m_starts, m_group_end;
 };
 
+// The needles of a list of passes, each found in the input once for every copy made with them.
+struct PassNeedles {
+    PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass);
+
+    std::vector<std::string_view> needles; // each once, in the order of the first pass with it
+    std::vector<std::size_t> of_pass, first_pass, last_pass;
+    std::optional<NeedleSearch> search;
+    std::optional<NeedleOccurrences> in_input;
+};
+
 // A piece of the input, [first, end), that pass `pass` replaced.
 struct Replacement {
     std::size_t first, end, pass;
 };
 
-// The pieces that replace-all passes with these needles replace when what a pass writes is never searched
-// again (ReplacedCopy without `search_written`), in the order of the input. Only the input is searched,
-// once, so nothing is kept per pass but its occurrences.
-std::vector<Replacement> opaque_replacements(std::string_view text,
-                                             const std::vector<std::string_view>& needles);
+// The pieces that the passes replace when what a pass writes is never searched again (ReplacedCopy without
+// `search_written`), in the order of the input. Only the input is searched, so nothing is kept per pass but
+// its occurrences.
+std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes);
 
 // A copy of a text after a list of replace-all passes, each over the copy as the passes before it left it.
 // A pass finds its needle from left to right without overlap and does not search what it writes itself.
@@ -56,6 +65,11 @@ std::vector<Replacement> opaque_replacements(std::string_view text,
 class ReplacedCopy {
   public:
     ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written);
+    // With the passes' needles already found in the same text.
+    ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written,
+                 const PassNeedles& needles);
+    ReplacedCopy(const ReplacedCopy&) = delete; // it may point into itself
+    ReplacedCopy& operator=(const ReplacedCopy&) = delete;
 
     // Calls `kept` with each piece of the input that no pass replaced and `written` with each stretch that
     // passes wrote, in order.
@@ -87,6 +101,7 @@ class ReplacedCopy {
         Spot start;
     };
 
+    void build(const std::vector<ReplacePass>& passes);
     void run_pass(std::size_t pass, const std::vector<ReplacePass>& passes);
     std::optional<Spot> after_match(Spot start, std::string_view needle) const;
     std::size_t replace(const Occurrence& occurrence, std::string_view with);
@@ -100,11 +115,10 @@ class ReplacedCopy {
     bool m_search_written;
     std::map<std::size_t, Stretch> m_stretches;
     std::uint64_t m_last_version = 0;
-    std::vector<std::size_t> m_needle_of_pass, m_last_pass_of_needle;
-    std::optional<NeedleSearch> m_search;
+    std::optional<PassNeedles> m_own;
+    const PassNeedles* m_passes = nullptr;
     // Per needle: where it may occur, in the input until its first pass, and in what passes wrote; checked
     // when used.
-    std::optional<NeedleOccurrences> m_in_input;
     std::vector<bool> m_input_taken;
     std::vector<std::vector<Spot>> m_candidates;
     std::vector<Occurrence> m_found, m_chosen;
