@@ -62,36 +62,47 @@ std::string last_words(std::string_view label) {
 }
 
 void append_escaped(std::string& out, std::string_view text, bool attribute) {
-    for (char c : text) {
-        switch (c) {
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view entity;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            entity = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            entity = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            entity = "&gt;";
             break;
         case '"':
-            out += attribute ? "&quot;" : "\"";
+            entity = attribute ? "&quot;" : "";
             break;
         default:
-            out += c;
+            break;
         }
+        if (entity.empty())
+            continue;
+        out += text.substr(done, i - done);
+        out += entity;
+        done = i + 1;
     }
+    out += text.substr(done);
 }
 
 std::string html_document(std::string_view copy) {
-    std::string body;
+    std::string html = "<!DOCTYPE html>\n<html>\n<head><meta charset=\"UTF-8\"></head>\n<body>\n";
+    html.reserve(html.size() + copy.size() + copy.size() / 8 + 16);
     std::string_view rest = copy;
+    bool first = true;
     while (auto line = next_nonempty_line(rest)) {
-        if (!body.empty())
-            body += "<br>\n";
-        body += *line;
+        if (!first)
+            html += "<br>\n";
+        first = false;
+        html += *line;
     }
-    return "<!DOCTYPE html>\n<html>\n<head><meta charset=\"UTF-8\"></head>\n<body>\n" + body +
-           "\n</body>\n</html>";
+    html += "\n</body>\n</html>";
+    return html;
 }
 
 } // namespace
@@ -117,6 +128,7 @@ std::vector<LinkEntry> find_link_entries(std::string_view text) {
         pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
     }
     std::unordered_set<std::string_view> seen;
+    seen.reserve(entries.size() * 2);
     for (const auto& entry : entries)
         seen.insert(entry.matched);
     for_each_match<3>(paren_regex(), text, [&](const re2::StringPiece(&g)[3]) {
@@ -146,23 +158,33 @@ nlohmann::json extract_links_result(std::string_view text) {
 
     // The text around the links is escaped in the HTML, and an anchor is never searched again, so that a
     // pair never lands inside another's markup.
-    std::vector<ReplacePass> plain_passes, html_passes;
+    std::vector<std::string_view> needles;
+    std::vector<ReplacePass> plain_passes;
+    needles.reserve(entries.size());
     plain_passes.reserve(entries.size());
-    html_passes.reserve(entries.size());
     for (const auto& entry : entries) {
+        needles.push_back(entry.matched);
         plain_passes.push_back({entry.matched, entry.label + " (" + entry.url + ")"});
-        std::string anchor = "<a href=\"";
-        append_escaped(anchor, entry.url, true);
-        anchor += "\">";
-        append_escaped(anchor, entry.label, false);
-        anchor += "</a>";
-        html_passes.push_back({entry.matched, std::move(anchor)});
     }
-    std::string html;
-    ReplacedCopy(text, html_passes, false)
-        .visit([&](std::string_view kept) { append_escaped(html, kept, false); },
-               [&](std::string_view anchor) { html += anchor; });
-    return {{"html", html_document(html)}, {"result", ReplacedCopy(text, plain_passes, true).str()}};
+    std::string copy;
+    copy.reserve(text.size() + text.size() / 4);
+    std::size_t done = 0;
+    const PassNeedles found(text, needles);
+    for (const auto& piece : opaque_replacements(text, found)) {
+        const LinkEntry& entry = entries[piece.pass];
+        append_escaped(copy, text.substr(done, piece.first - done), false);
+        copy += "<a href=\"";
+        append_escaped(copy, entry.url, true);
+        copy += "\">";
+        append_escaped(copy, entry.label, false);
+        copy += "</a>";
+        done = piece.end;
+    }
+    append_escaped(copy, text.substr(done), false);
+    nlohmann::json reply;
+    reply["html"] = html_document(copy);
+    reply["result"] = ReplacedCopy(text, plain_passes, true, found).str();
+    return reply;
 }
 
 } // namespace wordlark

@@ -5,31 +5,110 @@
 
 namespace wordlark {
 
+NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles) {
+    std::vector<std::pair<std::size_t, std::size_t>> found; // needle, start
+    search.scan(text, 0, [&](std::size_t start, int needle) {
+        found.push_back({std::size_t(needle), start});
+    });
+    // A counting sort keeps each group's starts in order.
+    m_group_end.assign(needles + 1, 0);
+    for (const auto& occurrence : found)
+        ++m_group_end[occurrence.first + 1];
+    for (std::size_t i = 1; i < m_group_end.size(); ++i)
+        m_group_end[i] += m_group_end[i - 1];
+    m_starts.resize(found.size());
+    std::vector<std::size_t> fill(m_group_end.begin(), m_group_end.end() - 1);
+    for (const auto& [needle, start] : found)
+        m_starts[fill[needle]++] = start;
+}
+
+PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass) {
+    std::unordered_map<std::string_view, std::size_t> ids;
+    ids.reserve(needle_of_pass.size());
+    of_pass.reserve(needle_of_pass.size());
+    for (std::size_t pass = 0; pass < needle_of_pass.size(); ++pass) {
+        auto [it, added] = ids.try_emplace(needle_of_pass[pass], needles.size());
+        if (added) {
+            needles.push_back(it->first);
+            first_pass.push_back(pass);
+            last_pass.push_back(0);
+        }
+        of_pass.push_back(it->second);
+        last_pass[it->second] = pass;
+    }
+    search.emplace(needles);
+    in_input.emplace(*search, text, needles.size());
+}
+
+std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes) {
+    // A needle's first pass replaces all it can; the passes after it with the same needle find none left.
+    std::vector<Replacement> replaced;
+    std::vector<bool> covered(text.size(), false);
+    for (std::size_t needle = 0; needle < passes.needles.size(); ++needle) {
+        std::size_t size = passes.needles[needle].size();
+        if (size == 0)
+            continue;
+        // Leftmost first, without overlap, among the occurrences that no earlier pass touched.
+        std::size_t after_chosen = 0;
+        for (std::size_t start : passes.in_input->of(needle)) {
+            if (start < after_chosen)
+                continue;
+            bool intact = true;
+            for (std::size_t at = start; at < start + size && intact; ++at)
+                intact = !covered[at];
+            if (!intact)
+                continue;
+            for (std::size_t at = start; at < start + size; ++at)
+                covered[at] = true;
+            replaced.push_back({start, start + size, passes.first_pass[needle]});
+            after_chosen = start + size;
+        }
+    }
+    std::sort(replaced.begin(), replaced.end(),
+              [](const Replacement& a, const Replacement& b) { return a.first < b.first; });
+    return replaced;
+}
+
+namespace {
+
+std::vector<std::string_view> needles_of(const std::vector<ReplacePass>& passes) {
+    std::vector<std::string_view> needles;
+    needles.reserve(passes.size());
+    for (const auto& pass : passes)
+        needles.push_back(pass.needle);
+    return needles;
+}
+
+} // namespace
+
 ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written)
     : m_text(text), m_search_written(search_written) {
-    std::unordered_map<std::string_view, std::size_t> ids;
-    std::vector<std::string_view> needles;
-    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
-        auto [it, added] = ids.try_emplace(passes[pass].needle, needles.size());
-        if (added) {
-            needles.push_back(passes[pass].needle);
-            m_last_pass_of_needle.push_back(0);
-        }
-        m_needle_of_pass.push_back(it->second);
-        m_last_pass_of_needle[it->second] = pass;
+    m_passes = &m_own.emplace(text, needles_of(passes));
+    build(passes);
+}
+
+ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written,
+                           const PassNeedles& needles)
+    : m_text(text), m_search_written(search_written), m_passes(&needles) {
+    build(passes);
+}
+
+void ReplacedCopy::build(const std::vector<ReplacePass>& passes) {
+    if (!m_search_written) {
+        for (const auto& piece : opaque_replacements(m_text, *m_passes))
+            m_stretches.emplace_hint(m_stretches.end(), piece.first,
+                                     Stretch{piece.end, passes[piece.pass].with, ++m_last_version});
+        return;
     }
-    m_search.emplace(needles);
-    m_candidates.resize(needles.size());
-    m_search->scan(text, 0, [&](std::size_t start, int needle) {
-        m_candidates[std::size_t(needle)].push_back({start, 0, 0});
-    });
+    m_input_taken.assign(m_passes->needles.size(), false);
+    m_candidates.resize(m_passes->needles.size());
     for (std::size_t pass = 0; pass < passes.size(); ++pass)
         if (!passes[pass].needle.empty())
             run_pass(pass, passes);
 }
 
 void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& passes) {
-    std::size_t needle = m_needle_of_pass[pass];
+    std::size_t needle = m_passes->of_pass[pass];
     // Scratch kept between passes: a text dense with pairs runs one pass per pair.
     auto& found = m_found;
     auto& chosen = m_chosen;
@@ -37,6 +116,11 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
     found.clear();
     chosen.clear();
     written.clear();
+    if (!m_input_taken[needle])
+        for (std::size_t t : m_passes->in_input->of(needle))
+            if (auto after = after_match({t, 0, 0}, passes[pass].needle))
+                found.push_back({{t, 0, 0}, *after});
+    m_input_taken[needle] = true;
     for (const Spot& start : m_candidates[needle])
         if (auto after = after_match(start, passes[pass].needle))
             found.push_back({start, *after});
@@ -128,7 +212,7 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     auto it = m_stretches.find(first);
     if (it == m_stretches.end())
         return;
-    std::size_t context = m_search->longest() - 1;
+    std::size_t context = m_passes->search->longest() - 1;
     auto& window = m_window;
     auto& segments = m_segments;
     window.clear();
@@ -141,9 +225,9 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     read_from(it->second.end, context, window, segments);
 
     // An occurrence that touches the stretch ends after its start.
-    m_search->scan(window, begin, [&](std::size_t start, int needle) {
-        std::size_t stop = start + m_search->needle_size(needle);
-        if (start >= end || stop <= begin || m_last_pass_of_needle[std::size_t(needle)] <= pass)
+    m_passes->search->scan(window, begin, [&](std::size_t start, int needle) {
+        std::size_t stop = start + m_passes->search->needle_size(needle);
+        if (start >= end || stop <= begin || m_passes->last_pass[std::size_t(needle)] <= pass)
             return;
         auto segment = std::prev(
             std::upper_bound(segments.begin(), segments.end(), start,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,38 @@ struct ReplacePass {
     std::string with;
 };
 
+// Every occurrence of each needle of a search in a text, grouped by needle, each group's starts in order.
+class NeedleOccurrences {
+  public:
+    NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles);
+    std::span<const std::size_t> of(std::size_t needle) const {
+        return {m_starts.data() + m_group_end[needle], m_starts.data() + m_group_end[needle + 1]};
+    }
+
+  private:
+    std::vector<std::size_t> m_starts, m_group_end;
+};
+
+// The needles of a list of passes, each found in the input once for every copy made with them.
+struct PassNeedles {
+    PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass);
+
+    std::vector<std::string_view> needles; // each once, in the order of the first pass with it
+    std::vector<std::size_t> of_pass, first_pass, last_pass;
+    std::optional<NeedleSearch> search;
+    std::optional<NeedleOccurrences> in_input;
+};
+
+// A piece of the input, [first, end), that pass `pass` replaced.
+struct Replacement {
+    std::size_t first, end, pass;
+};
+
+// The pieces that the passes replace when what a pass writes is never searched again (ReplacedCopy without
+// `search_written`), in the order of the input. Only the input is searched, so nothing is kept per pass but
+// its occurrences.
+std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes);
+
 // A copy of a text after a list of replace-all passes, each over the copy as the passes before it left it.
 // A pass finds its needle from left to right without overlap and does not search what it writes itself.
 // With `search_written`, later passes find their needles in what earlier ones wrote, and across its edges,
@@ -32,6 +65,11 @@ struct ReplacePass {
 class ReplacedCopy {
   public:
     ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written);
+    // With the passes' needles already found in the same text.
+    ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written,
+                 const PassNeedles& needles);
+    ReplacedCopy(const ReplacedCopy&) = delete; // it may point into itself
+    ReplacedCopy& operator=(const ReplacedCopy&) = delete;
 
     // Calls `kept` with each piece of the input that no pass replaced and `written` with each stretch that
     // passes wrote, in order.
@@ -63,6 +101,7 @@ class ReplacedCopy {
         Spot start;
     };
 
+    void build(const std::vector<ReplacePass>& passes);
     void run_pass(std::size_t pass, const std::vector<ReplacePass>& passes);
     std::optional<Spot> after_match(Spot start, std::string_view needle) const;
     std::size_t replace(const Occurrence& occurrence, std::string_view with);
@@ -76,9 +115,12 @@ class ReplacedCopy {
     bool m_search_written;
     std::map<std::size_t, Stretch> m_stretches;
     std::uint64_t m_last_version = 0;
-    std::vector<std::size_t> m_needle_of_pass, m_last_pass_of_needle;
-    std::vector<std::vector<Spot>> m_candidates; // per needle: where it may occur; checked when used
-    std::optional<NeedleSearch> m_search;
+    std::optional<PassNeedles> m_own;
+    const PassNeedles* m_passes = nullptr;
+    // Per needle: where it may occur, in the input until its first pass, and in what passes wrote; checked
+    // when used.
+    std::vector<bool> m_input_taken;
+    std::vector<std::vector<Spot>> m_candidates;
     std::vector<Occurrence> m_found, m_chosen;
     std::vector<std::size_t> m_written;
     std::string m_window;
