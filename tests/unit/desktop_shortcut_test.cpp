@@ -80,8 +80,8 @@ TEST(DesktopShortcut, IsWrittenAndRemovedOnlyWhenAsked) {
                                          ? DesktopShortcut{"GNOME", true, "CmdOrCtrl+Alt+K", "--toggle"}
                                          : DesktopShortcut{"GNOME"};
         app.shortcuts->desktop_refuses = c.refuses;
-        const auto& [command, args] = *c.call.items().begin();
-        auto reply = invoke(app.handle(), command, args);
+        const auto call = c.call.begin();
+        auto reply = invoke(app.handle(), call.key(), call.value());
         ASSERT_TRUE(reply) << reply.error().message;
         EXPECT_EQ(*reply, c.reply);
     }
