@@ -120,8 +120,10 @@ class NodePatterns {
 struct Input {
     std::string name, text;
     int rounds;
-    // One pass per pair is quadratic when every line holds one: not run on the dense input.
-    bool literal = true;
+    bool dense = false;
+    // One pass per pair is quadratic in the number of pairs: run on the dense input it would not end,
+    // and on 10 MB of prose it takes minutes a round.
+    bool literal() const { return !dense && text.size() <= 1'000'000; }
 };
 
 } // namespace
@@ -135,7 +137,7 @@ int main() {
                                       {"prose 1 MB", 1'000'000, 7},
                                       {"prose 10 MB", 10'000'000, 3}})
         inputs.push_back({name, prose_with_links(std::size_t(size)), rounds});
-    inputs.push_back({"dense 10 MB", dense_links(10'000'000), 3, false});
+    inputs.push_back({"dense 10 MB", dense_links(10'000'000), 3, true});
     inputs.push_back({"\"a: \" 1 MB", repeated("a: ", 1'000'000), 15});
 
     const testing::LiteralLinks literal;
@@ -156,7 +158,7 @@ int main() {
         std::vector<double> ours, theirs, nodes, to_literal, to_node;
         for (int round = 0; round < input.rounds; ++round) {
             double a = milliseconds([&] { benchmark::DoNotOptimize(extract_links_result(input.text)); });
-            double b = input.literal ? milliseconds([&] {
+            double b = input.literal() ? milliseconds([&] {
                 benchmark::DoNotOptimize(literal.reply(input.text, find_link_entries(input.text)));
             })
                                      : std::nan("");
@@ -168,7 +170,7 @@ int main() {
             to_node.push_back(a / c);
         }
         double per_mb = median(ours) / (double(input.text.size()) / 1e6);
-        if (!input.literal) {
+        if (input.dense) {
             dense_per_mb = per_mb;
             dense_ms = median(ours);
         }
