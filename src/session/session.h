@@ -29,11 +29,11 @@ class DesktopSession {
     virtual std::shared_ptr<WindowRules> window_rules() = 0;
     // The clipboard and PRIMARY where the toolkit cannot read them for a program without the focus;
     // nullptr where the toolkit's own serve.
-    virtual std::shared_ptr<Clipboard> clipboard() = 0;
-    virtual std::shared_ptr<Clipboard> primary_selection() = 0;
+    virtual std::shared_ptr<Clipboard> clipboard() { return nullptr; }
+    virtual std::shared_ptr<Clipboard> primary_selection() { return nullptr; }
     // The stand-in programs the session carries out itself (shell/processes.h); none where the stand-in
     // processes do the work.
-    virtual InProcessPrograms in_process_programs() = 0;
+    virtual InProcessPrograms in_process_programs() { return {}; }
 };
 
 // The session of the display the toolkit has opened. Call on the main thread once the toolkit is up.

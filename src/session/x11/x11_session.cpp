@@ -17,9 +17,6 @@ class X11Session : public DesktopSession {
     std::shared_ptr<Shortcuts> shortcuts() override { return m_shortcuts; }
     std::shared_ptr<Accessibility> accessibility() override { return m_accessibility; }
     std::shared_ptr<WindowRules> window_rules() override { return m_window_rules; }
-    std::shared_ptr<Clipboard> clipboard() override { return nullptr; }
-    std::shared_ptr<Clipboard> primary_selection() override { return nullptr; }
-    InProcessPrograms in_process_programs() override { return {}; }
 
   private:
     std::shared_ptr<Shortcuts> m_shortcuts;
