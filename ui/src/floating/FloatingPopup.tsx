@@ -142,6 +142,26 @@ export default function FloatingPopup() {
   }, []);
   const cachedSettings = useRef<AppSettings | null>(null);
 
+  // Draws a finished result at once, so that the wait for the screen starts from it; true once it has
+  // been on screen and is still the user's to keep (no newer text, the popup still there).
+  const showResult = async (
+    captureId: number,
+    outcome: EmbedOutcome,
+    stillShown: () => boolean,
+  ) => {
+    flushSync(() =>
+      dispatch({
+        type: "finished",
+        captureId,
+        result: outcome.result,
+        html: outcome.html,
+      }),
+    );
+    if (!stillShown()) return false;
+    await afterDrawn();
+    return mounted.current;
+  };
+
   const applySettings = useCallback((s: AppSettings) => {
     setCurrentSettings(s);
     const t = s?.theme || "light";
@@ -258,18 +278,7 @@ export default function FloatingPopup() {
             dispatch({ type: "failed", captureId, errorText: reply.error });
             return;
           }
-          // Drawn at once, so that the wait for the screen below starts from the result.
-          flushSync(() =>
-            dispatch({
-              type: "finished",
-              captureId,
-              result: reply.result,
-              html: reply.html,
-            }),
-          );
-          if (!stillShown()) return;
-          await afterDrawn();
-          if (!mounted.current) return;
+          if (!(await showResult(captureId, reply, stillShown))) return;
           await api().addHistoryItem({
             inputText: text,
             outputText: reply.result,
@@ -325,19 +334,7 @@ export default function FloatingPopup() {
         return;
       }
 
-      // Drawn at once, so that the wait for the screen below starts from the result.
-      flushSync(() =>
-        dispatch({
-          type: "finished",
-          captureId,
-          result: outcome.result,
-          html: outcome.html,
-        }),
-      );
-      // The user has moved on to another text: this result is not theirs to keep.
-      if (!stillShown()) return;
-      await afterDrawn();
-      if (!mounted.current) return;
+      if (!(await showResult(captureId, outcome, stillShown))) return;
       try {
         await api().addHistoryItem({
           inputText: text,
