@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
@@ -91,6 +92,9 @@ ApplicationKeys keys_of(const WmClass& wm_class) {
 }
 
 std::optional<Desktop> Desktop::open() {
+    // Nothing here needs the keyboard extension, and setting it up costs two round trips at each start;
+    // the core keyboard mapping serves the key presses.
+    XkbIgnoreExtension(True);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return std::nullopt;
