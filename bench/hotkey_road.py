@@ -16,6 +16,7 @@ import tempfile
 import time
 
 from map_watcher import MapWatcher
+from standin_scripts import FRONTMOST, command_key, selected_text
 from xtest_chord import Keyboard
 
 BUILD = sys.argv[1]
@@ -26,17 +27,11 @@ TEXT = "bench words"
 # re-activating, 50 ms before the keystroke and at least one 10 ms poll.
 FIXED_MS = {"accessibility": 20, "copy": 20 + 250 + 50 + 10}
 STANDIN_ROUNDS = 50
-FRONTMOST = 'tell application "System Events" to get name of first application process whose frontmost is true'
-SELECTED = "\n".join([
-    'tell application "System Events"', 'tell process "Bench"', "try", "set el to focused UI element",
-    'set selText to value of attribute "AXSelectedText" of el', "return selText", "on error", 'return ""',
-    "end try", "end tell", "end tell"])
-COPY_KEY = "\n".join(['tell application "System Events"', 'tell process "Bench"',
-                      'keystroke "c" using command down', "end tell", "end tell"])
 # The stand-in runs each road waits for, in its order (the copy road's "open -a" runs during its 250 ms).
 STANDIN_RUNS = {"accessibility": ("front-most", "selected text"),
                 "copy": ("front-most", "selected text", "Cmd+C")}
-STANDIN_SCRIPTS = {"front-most": FRONTMOST, "selected text": SELECTED, "Cmd+C": COPY_KEY}
+STANDIN_SCRIPTS = {"front-most": FRONTMOST, "selected text": selected_text("Bench"),
+                   "Cmd+C": command_key("Bench", "c")}
 
 
 def time_presses(client_window, watcher, keyboard):
