@@ -57,8 +57,6 @@ execute_process(COMMAND gzip -9nc INPUT_FILE ${generated}/changelog OUTPUT_FILE 
     COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${packaging}/copyright ${generated}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${WORDLARK_PACKAGE_NAME})
-install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-    RENAME ${WORDLARK_PACKAGE_NAME})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_VERBATIM_VARIABLES ON)

@@ -43,7 +43,6 @@ expected="./usr/bin/wordlark
 ./usr/share/icons/hicolor/128x128/apps/$id.png
 ./usr/share/icons/hicolor/256x256/apps/$id.png
 ./usr/share/icons/hicolor/32x32/apps/$id.png
-./usr/share/lintian/overrides/wordlark
 ./usr/share/metainfo/$id.metainfo.xml"
 listing=$(dpkg-deb --contents "$package")
 expect "the files" "$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)" "$expected"
