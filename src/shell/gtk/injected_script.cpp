@@ -12,18 +12,30 @@ constexpr const char* kScript = R"JS((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const port = handlers && handlers.wordlark;
 
+  // Turning a long text into JSON and copying it into a message both hold the page, longer than in
+  // proportion to its length, so a message with one is written and handed over a part at a time, each in
+  // a task of its own. The shell puts the parts together into the very text JSON.stringify would give.
+  const PART = 1 << 20;
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+  // A long reply is read in a task of its own and handed to the page in the next, so that taking it
+  // from the shell, parsing it and what the page does with it do not add up to one long hold-up.
+  const read = async (reply) => {
+    if (typeof reply !== "string") return null;
+    if (reply.length <= PART) return JSON.parse(reply);
+    await nextTask();
+    const value = JSON.parse(reply);
+    await nextTask();
+    return value;
+  };
+
   const post = (message) =>
     port.postMessage(message).then(
-      (reply) => (typeof reply === "string" ? JSON.parse(reply) : null),
+      (reply) => read(reply),
       (err) => {
         throw err instanceof Error ? err.message : String(err);
       },
     );
 
-  // Turning a long text into JSON and copying it into a message both hold the page, longer than in
-  // proportion to its length, so a message with one is written and handed over a part at a time, each in
-  // a task of its own. The shell puts the parts together into the very text JSON.stringify would give.
-  const PART = 1 << 20;
   let nextMessage = 1;
 
   function* pieces(text, long, marks) {
