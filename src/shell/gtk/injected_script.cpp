@@ -44,12 +44,9 @@ constexpr const char* kScript = R"JS((() => {
       const found = text.indexOf(marks[i], at);
       yield text.slice(at, found) + '"';
       const s = long[i];
-      for (let from = 0; from < s.length; ) {
-        let to = Math.min(from + PART, s.length);
-        if (to < s.length && (s.charCodeAt(to - 1) & 0xfc00) === 0xd800) to--; // keep a surrogate pair whole
-        yield JSON.stringify(s.slice(from, to)).slice(1, -1);
-        from = to;
-      }
+      // A surrogate pair cut in two becomes two escapes, which read back as the pair.
+      for (let from = 0; from < s.length; from += PART)
+        yield JSON.stringify(s.slice(from, from + PART)).slice(1, -1);
       yield '"';
       at = found + marks[i].length;
     }
