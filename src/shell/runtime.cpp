@@ -1,5 +1,7 @@
 #include "shell/runtime.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -45,6 +47,12 @@ void Runtime::worker_loop() {
         lock.unlock();
         run_guarded(task);
         task = nullptr;
+        // A task may have handled a text of megabytes (a selection, a reply, a history entry) in several
+        // copies; glibc keeps what was freed in its heaps unless asked to give it back. Under the address
+        // sanitizer glibc's allocator is never set up and must not be asked.
+#ifndef __SANITIZE_ADDRESS__
+        malloc_trim(0);
+#endif
         lock.lock();
         --m_running;
         m_changed.notify_all();

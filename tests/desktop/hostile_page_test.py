@@ -149,6 +149,24 @@ def check_nesting(driver):
           {"ok": {"success": True}})
 
 
+def check_parts(driver):
+    """Messages in parts, posted past the script interface: only well-formed parts are put together."""
+    cases = [
+        ("a part numbered by a fraction", {"part": 1.5, "text": "{}", "last": True},
+         {"err": "invalid IPC message: not JSON text"}),
+        ("a part without a text", {"part": 2, "text": 5, "last": True}, {"err": "invalid IPC message: not JSON text"}),
+        ("a part that does not say whether it is the last", {"part": 3, "text": "{}"},
+         {"err": "invalid IPC message: not JSON text"}),
+        ("a first part", {"part": 4, "text": '{"cmd":"check_pasteable",', "last": False}, {"ok": None}),
+        ("a message of another number, alone", {"part": 5, "text": '{"cmd":', "last": True},
+         {"err": "invalid IPC message: not JSON"}),
+        ("the last part of the first", {"part": 4, "text": '"args":{}}', "last": True},
+         {"ok": {"pasteable": True, "reason": "always"}}),
+    ]
+    for what, message, expected in cases:
+        check(what, driver.execute_async_script(POST_TEXT, message), expected)
+
+
 def check_huge_warning(driver):
     driver.execute_script("window.__WORDLARK__.invoke('show_warning', { message: 'x'.repeat(10 * 1000 * 1000) })"
                           ".then((r) => { window.__warned = r; });")
@@ -233,6 +251,7 @@ def main():
             check_views(driver)
             check_reach(driver, server)
             check_nesting(driver)
+            check_parts(driver)
             check_huge_warning(driver)
             check_opener(driver, opened)
             check_environments(binary, recorded)

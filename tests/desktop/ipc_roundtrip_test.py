@@ -57,6 +57,23 @@ return location.href;
 """
 
 
+# Texts longer than the parts a message is handed over in, both ways: a surrogate pair across the end of the
+# first part, escapes and non-ASCII letters throughout, and a short text that looks like a part's mark.
+LONG_TEXTS = r"""
+const done = arguments[arguments.length - 1];
+const part = 1 << 20;
+const input = "a".repeat(part - 1) + "\u{1F600}" + 'b"\\\n\u0001\u00e9\u20ac'.repeat(200000) + "\u{1F600}";
+const output = "\u00fcn\u00efc\u00f6d\u00e9 \u{1F600} ".repeat(150000);
+const label = "\u0000x:0";
+const api = window.__WORDLARK__;
+api.invoke("add_history_item", { item: { inputText: input, outputText: output, actionLabel: label, isFavorite: false } })
+  .then(() => api.invoke("get_history", {}))
+  .then((history) => done({ ok: [history.length, history[0].inputText === input, history[0].outputText === output,
+                                 history[0].actionLabel === label, input.length > 2 * part] }),
+        (err) => done({ err: String(err) }));
+"""
+
+
 def main():
     env, home = program_environment()
     opened = install_recording_opener(env, home, ["x-scheme-handler/http", "x-scheme-handler/https"],
@@ -97,6 +114,8 @@ def main():
             ]
             for what, name, args, expected in cases:
                 check(what, driver.execute_async_script(CALL, name, args), expected)
+            check("long texts reach the history and come back whole", driver.execute_async_script(LONG_TEXTS),
+                  {"ok": [1, True, True, True, True]})
 
             # Native dialogs: confirm settles its promise with the button pressed; alert returns at once.
             for key, expected in (("Return", "true"), ("Escape", "false")):

@@ -12,20 +12,85 @@ constexpr const char* kScript = R"JS((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const port = handlers && handlers.wordlark;
 
-  const call = (cmd, args) => {
-    if (!port) return Promise.reject("Wordlark shell message handler is missing");
-    let message;
-    try {
-      message = JSON.stringify({ cmd, args: args === undefined ? {} : args });
-    } catch (err) {
-      return Promise.reject(String(err));
-    }
-    return port.postMessage(message).then(
-      (reply) => (typeof reply === "string" ? JSON.parse(reply) : null),
+  // Turning a long text into JSON and copying it into a message both hold the page, longer than in
+  // proportion to its length, so a message with one is written and handed over a part at a time, each in
+  // a task of its own. The shell puts the parts together into the very text JSON.stringify would give.
+  const PART = 1 << 20;
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+  // A long reply is read in a task of its own and handed to the page in the next, so that taking it
+  // from the shell, parsing it and what the page does with it do not add up to one long hold-up.
+  const read = async (reply) => {
+    if (typeof reply !== "string") return null;
+    if (reply.length <= PART) return JSON.parse(reply);
+    await nextTask();
+    const value = JSON.parse(reply);
+    await nextTask();
+    return value;
+  };
+
+  const post = (message) =>
+    port.postMessage(message).then(
+      (reply) => read(reply),
       (err) => {
         throw err instanceof Error ? err.message : String(err);
       },
     );
+
+  let nextMessage = 1;
+
+  function* pieces(text, long, marks) {
+    let at = 0;
+    for (let i = 0; i < long.length; i++) {
+      const found = text.indexOf(marks[i], at);
+      yield text.slice(at, found) + '"';
+      const s = long[i];
+      // A surrogate pair cut in two becomes two escapes, which read back as the pair.
+      for (let from = 0; from < s.length; from += PART)
+        yield JSON.stringify(s.slice(from, from + PART)).slice(1, -1);
+      yield '"';
+      at = found + marks[i].length;
+    }
+    yield text.slice(at);
+  }
+
+  // The message's JSON text, or for one with long texts the pieces of it.
+  const encode = (message) => {
+    const long = [];
+    const mark = "\u0000" + Math.random().toString(36).slice(2) + ":";
+    const text = JSON.stringify(message, (key, value) => {
+      if (typeof value !== "string" || value.length <= PART) return value;
+      long.push(value);
+      return mark + (long.length - 1);
+    });
+    if (!long.length) return text;
+    const marks = long.map((_, i) => JSON.stringify(mark + i));
+    // A text of the message's own that looks like a mark would put the long texts in the wrong place.
+    if (marks.some((m) => text.indexOf(m) !== text.lastIndexOf(m))) return JSON.stringify(message);
+    return pieces(text, long, marks);
+  };
+
+  const postInParts = async (message) => {
+    const id = nextMessage++;
+    let part = "";
+    for (const piece of message) {
+      if (part && part.length + piece.length > PART) {
+        await post({ part: id, text: part, last: false });
+        part = "";
+      }
+      part += piece;
+    }
+    return post({ part: id, text: part, last: true });
+  };
+
+  const call = (cmd, args) => {
+    if (!port) return Promise.reject("Wordlark shell message handler is missing");
+    let message;
+    try {
+      message = encode({ cmd, args: args === undefined ? {} : args });
+    } catch (err) {
+      return Promise.reject(String(err));
+    }
+    return typeof message === "string" ? post(message) : postInParts(message);
   };
 
   const listeners = new Map();

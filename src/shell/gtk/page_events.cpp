@@ -16,11 +16,12 @@ namespace {
 using PageWindow = PageWindows::PageWindow;
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-    // A new document starts without listeners; the old one's are gone with it.
+    // A new document starts without listeners or messages under way; the old one's are gone with it.
     // Events still waiting for a listener stay: they were meant for the page that is loading.
     if (event == WEBKIT_LOAD_COMMITTED) {
         static_cast<PageWindow*>(data)->listeners.clear();
         static_cast<PageWindow*>(data)->subscribed.clear();
+        static_cast<PageWindow*>(data)->parts.clear();
     }
     if (event == WEBKIT_LOAD_FINISHED)
         g_debug("page loaded: %s", webkit_web_view_get_uri(view));
@@ -100,7 +101,7 @@ Result<void> PageWindows::remove_listener(const std::string& label, const std::s
 }
 
 void PageWindows::on_page_message(WebKitUserContentManager* source, const std::string& text,
-                                  PageReply reply) {
+                                  std::optional<PageMessagePart> part, PageReply reply) {
     // The content manager belongs to exactly one web view, which tells the calling window.
     auto match = std::find_if(m_windows.begin(), m_windows.end(),
                               [source](const auto& entry) { return entry.second->content.get() == source; });
@@ -110,6 +111,16 @@ void PageWindows::on_page_message(WebKitUserContentManager* source, const std::s
     }
     const char* uri = webkit_web_view_get_uri(match->second->view);
     PageCaller caller{.window_label = match->first, .local_page = uri && is_own_page_address(uri)};
+    // Only our own pages' parts are kept; any other's are refused one by one, as whole messages are.
+    if (part && caller.local_page) {
+        auto whole = match->second->parts.add(part->id, text, part->last);
+        if (!whole) {
+            reply(IpcReply(nullptr));
+            return;
+        }
+        m_router->handle_message(*whole, caller, std::move(reply));
+        return;
+    }
     m_router->handle_message(text, caller, std::move(reply));
 }
 

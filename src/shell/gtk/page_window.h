@@ -10,6 +10,7 @@
 
 #include "shell/event_backlog.h"
 #include "shell/gtk/page_windows.h"
+#include "shell/message_parts.h"
 
 namespace wordlark::gtk {
 
@@ -25,6 +26,7 @@ struct PageWindows::PageWindow {
     std::set<std::string> subscribed;           // every event name the page now loaded has listened to
     EventBacklog backlog;                       // events sent before the page listened to their name
     guint backlog_expiry = 0;                   // lets go of the backlog's stale events, while it holds any
+    MessageParts parts;                         // messages of the page now loaded that come in parts
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
     bool asking_to_close = false; // a close asked the page, or the user, and awaits the answer

@@ -137,9 +137,10 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     gtk_window_set_skip_taskbar_hint(window, skips_taskbar(o));
     gtk_window_set_skip_pager_hint(window, o.skip_taskbar);
 
-    page->content = make_script_interface(
-        m_main, [this](WebKitUserContentManager* source, const std::string& text, PageReply reply) {
-            on_page_message(source, text, std::move(reply));
+    page->content =
+        make_script_interface(m_main, [this](WebKitUserContentManager* source, const std::string& text,
+                                             std::optional<PageMessagePart> part, PageReply reply) {
+            on_page_message(source, text, part, std::move(reply));
         });
     page->view = new_web_view(m_web_context.get(), m_web_settings.get(), page->content.get(), m_automation);
     if (o.transparent) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -11,6 +12,7 @@
 #include "shell/event_backlog.h"
 #include "shell/events.h"
 #include "shell/gtk/gobject_holders.h"
+#include "shell/gtk/script_interface.h"
 #include "shell/main_thread.h"
 #include "shell/page_messages.h"
 #include "shell/windows.h"
@@ -67,7 +69,8 @@ class PageWindows : public Windows, public Events {
     // Runs step(window) on the main thread for the window labelled `label`, or fails without one.
     template <class F> auto on_window(const std::string& label, F step);
     Result<void> create_on_main(const WindowOptions& options);
-    void on_page_message(WebKitUserContentManager* source, const std::string& text, PageReply reply);
+    void on_page_message(WebKitUserContentManager* source, const std::string& text,
+                         std::optional<PageMessagePart> part, PageReply reply);
     WebKitWebView* automation_web_view();
     bool skips_taskbar(const WindowOptions& options) const;
     static bool listens(const PageWindow& page, const std::string& name);

@@ -45,16 +45,46 @@ PageReply make_reply(std::shared_ptr<MainThread> main, WebKitScriptMessageReply*
     };
 }
 
+GObjectRef<JSCValue> property(JSCValue* object, const char* name) {
+    return GObjectRef<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+}
+
+std::string text_of(JSCValue* value) {
+    GCharPtr text(jsc_value_to_string(value));
+    return text ? text.get() : "";
+}
+
+// A part of a long message comes as {part: number, text: "...", last: boolean}.
+std::optional<std::pair<PageMessagePart, std::string>> read_part(JSCValue* value) {
+    if (!jsc_value_is_object(value))
+        return std::nullopt;
+    auto id = property(value, "part");
+    auto text = property(value, "text");
+    auto last = property(value, "last");
+    if (!jsc_value_is_number(id.get()) || !jsc_value_is_string(text.get()) ||
+        !jsc_value_is_boolean(last.get()))
+        return std::nullopt;
+    double number = jsc_value_to_double(id.get());
+    if (number != static_cast<double>(static_cast<long long>(number)))
+        return std::nullopt;
+    return std::pair{PageMessagePart{static_cast<long long>(number), jsc_value_to_boolean(last.get()) != 0},
+                     text_of(text.get())};
+}
+
 gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
     auto* script = static_cast<ScriptInterface*>(data);
     auto page_reply = make_reply(script->main, reply, value);
-    if (!jsc_value_is_string(value)) {
+    if (jsc_value_is_string(value)) {
+        script->sink(manager, text_of(value), std::nullopt, std::move(page_reply));
+        return TRUE;
+    }
+    auto part = read_part(value);
+    if (!part) {
         page_reply(make_error("invalid IPC message: not JSON text"));
         return TRUE;
     }
-    GCharPtr text(jsc_value_to_string(value));
-    script->sink(manager, text ? text.get() : "", std::move(page_reply));
+    script->sink(manager, part->second, part->first, std::move(page_reply));
     return TRUE;
 }
 
