@@ -51,8 +51,8 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
         while (m_groups[slot].count != 0)
             slot = (slot + 1) & (m_groups.size() - 1);
         m_groups[slot] = {hash, std::uint32_t(m_grouped.size() - (j - i)), std::uint32_t(j - i)};
-        std::uint64_t bit = (hash * kMix) >> m_bit_shift;
-        m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        for (std::uint64_t bit : {(hash * kMix) >> m_bit_shift, (hash * kMix2) >> m_bit_shift})
+            m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         i = j;
     }
 }

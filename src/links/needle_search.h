@@ -48,11 +48,14 @@ class NeedleSearch {
     static constexpr std::size_t kMaxKey = 16;
     static constexpr std::uint64_t kBase = 0x100000001b3;
     static constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15;
+    static constexpr std::uint64_t kMix2 = 0xc2b2ae3d27d4eb4f;
 
     static std::uint64_t byte(char c) { return static_cast<unsigned char>(c); }
+    // Two bits a key, so that few bytes that end no needle get past the table: on a text dense with
+    // needles, each of those would cost a look in the groups, which are too many to stay in the cache.
+    bool has_bit(std::uint64_t bit) const { return (m_bits[bit >> 6] >> (bit & 63)) & 1; }
     bool may_end_here(std::uint64_t hash) const {
-        std::uint64_t bit = (hash * kMix) >> m_bit_shift;
-        return (m_bits[bit >> 6] >> (bit & 63)) & 1;
+        return has_bit((hash * kMix) >> m_bit_shift) && has_bit((hash * kMix2) >> m_bit_shift);
     }
     struct Group {
         std::uint64_t hash = 0;

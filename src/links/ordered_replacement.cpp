@@ -217,12 +217,12 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     auto& segments = m_segments;
     window.clear();
     segments.clear();
-    read_before(first, context, window, segments);
+    read_before(it, context, window, segments);
     std::size_t begin = window.size();
     segments.push_back({window.size(), it->second.text.size(), {first, 0, it->second.version}});
     window += it->second.text;
     std::size_t end = window.size();
-    read_from(it->second.end, context, window, segments);
+    read_from(std::next(it), it->second.end, context, window, segments);
 
     // An occurrence that touches the stretch ends after its start.
     m_passes->search->scan(window, begin, [&](std::size_t start, int needle) {
@@ -238,18 +238,18 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     });
 }
 
-void ReplacedCopy::read_before(std::size_t first, std::size_t count, std::string& window,
+void ReplacedCopy::read_before(Stretches::const_iterator after, std::size_t count, std::string& window,
                                std::vector<Segment>& segments) const {
-    std::vector<Segment> backwards;
-    std::size_t p = first;
-    auto after = m_stretches.lower_bound(first);
+    // Read from right to left, then put in order.
+    std::size_t first_segment = segments.size();
+    std::size_t p = after->first;
     while (count > 0 && p > 0) {
         if (after != m_stretches.begin() && std::prev(after)->second.end == p) {
             --after;
             const Stretch& stretch = after->second;
             std::size_t take = std::min(count, stretch.text.size());
             if (take > 0)
-                backwards.push_back({0, take, {after->first, stretch.text.size() - take, stretch.version}});
+                segments.push_back({0, take, {after->first, stretch.text.size() - take, stretch.version}});
             count -= take;
             p = after->first;
         } else {
@@ -259,24 +259,22 @@ void ReplacedCopy::read_before(std::size_t first, std::size_t count, std::string
                 break;
             p -= take;
             count -= take;
-            backwards.push_back({0, take, {p, 0, 0}});
+            segments.push_back({0, take, {p, 0, 0}});
         }
     }
-    for (auto it = backwards.rbegin(); it != backwards.rend(); ++it) {
-        Segment segment = *it;
-        segment.window_offset = window.size();
-        if (segment.start.version == 0)
-            window.append(m_text, segment.start.t, segment.size);
+    std::reverse(segments.begin() + std::ptrdiff_t(first_segment), segments.end());
+    for (auto it = segments.begin() + std::ptrdiff_t(first_segment); it != segments.end(); ++it) {
+        it->window_offset = window.size();
+        if (it->start.version == 0)
+            window.append(m_text, it->start.t, it->size);
         else
-            window.append(m_stretches.at(segment.start.t).text, segment.start.o, segment.size);
-        segments.push_back(segment);
+            window.append(m_stretches.at(it->start.t).text, it->start.o, it->size);
     }
 }
 
-void ReplacedCopy::read_from(std::size_t from, std::size_t count, std::string& window,
-                             std::vector<Segment>& segments) const {
+void ReplacedCopy::read_from(Stretches::const_iterator next, std::size_t from, std::size_t count,
+                             std::string& window, std::vector<Segment>& segments) const {
     std::size_t p = from;
-    auto next = m_stretches.lower_bound(from);
     while (count > 0) {
         if (next != m_stretches.end() && next->first == p) {
             const Stretch& stretch = next->second;
@@ -314,7 +312,11 @@ void ReplacedCopy::visit(const std::function<void(std::string_view)>& kept,
 }
 
 std::string ReplacedCopy::str() const {
+    std::size_t size = 0;
+    auto add = [&](std::string_view piece) { size += piece.size(); };
+    visit(add, add);
     std::string out;
+    out.reserve(size);
     auto append = [&](std::string_view piece) { out += piece; };
     visit(append, append);
     return out;
