@@ -1,10 +1,9 @@
 #include "links/extract_links.h"
 
-#include <unordered_set>
-
 #include <re2/re2.h>
 
 #include "links/colon_pairs.h"
+#include "links/distinct_texts.h"
 #include "links/ordered_replacement.h"
 #include "links/unicode_classes.h"
 #include "links/white_space.h"
@@ -140,10 +139,9 @@ std::vector<LinkEntry> find_link_entries(std::string_view text) {
         entries.push_back({pair.matched, last_words(trim_white_space(pair.label)), clean_url(pair.address)});
     // A colon match ends in its address, which excludes ')', and a parenthesis match ends with ')': only
     // parenthesis matches can repeat the text of a pair before them.
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(parens.size());
+    DistinctTexts seen(parens.size());
     for (auto matched : parens)
-        if (seen.insert(matched).second)
+        if (seen.add(matched).second)
             entries.push_back(paren_entry(matched));
     return entries;
 }
@@ -173,7 +171,10 @@ nlohmann::json extract_links_result(std::string_view text) {
     plain_passes.reserve(entries.size());
     for (const auto& entry : entries) {
         needles.push_back(entry.matched);
-        plain_passes.push_back({entry.matched, entry.label + " (" + entry.url + ")"});
+        std::string plain;
+        plain.reserve(entry.label.size() + entry.url.size() + 3);
+        plain.append(entry.label).append(" (").append(entry.url).append(")");
+        plain_passes.push_back({entry.matched, std::move(plain)});
     }
     std::string copy;
     copy.reserve(text.size() + text.size() / 4);

@@ -1,7 +1,8 @@
 #include "links/ordered_replacement.h"
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "links/distinct_texts.h"
 
 namespace wordlark {
 
@@ -23,19 +24,18 @@ NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_vie
 }
 
 PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass) {
-    std::unordered_map<std::string_view, std::size_t> ids;
-    ids.reserve(needle_of_pass.size());
+    DistinctTexts ids(needle_of_pass.size());
     of_pass.reserve(needle_of_pass.size());
     for (std::size_t pass = 0; pass < needle_of_pass.size(); ++pass) {
-        auto [it, added] = ids.try_emplace(needle_of_pass[pass], needles.size());
+        auto [id, added] = ids.add(needle_of_pass[pass]);
         if (added) {
-            needles.push_back(it->first);
             first_pass.push_back(pass);
             last_pass.push_back(0);
         }
-        of_pass.push_back(it->second);
-        last_pass[it->second] = pass;
+        of_pass.push_back(id);
+        last_pass[id] = pass;
     }
+    needles = ids.take_texts();
     search.emplace(needles);
     in_input.emplace(*search, text, needles.size());
 }
@@ -194,17 +194,24 @@ std::optional<ReplacedCopy::Spot> ReplacedCopy::after_match(Spot start, std::str
 
 std::size_t ReplacedCopy::replace(const Occurrence& occurrence, std::string_view with) {
     std::size_t first = occurrence.start.t, last = occurrence.after.t;
-    std::string text;
+    // The stretches from `from` to `to` are replaced: the one the occurrence starts in, those it covers
+    // and the one it ends in.
+    auto from = m_stretches.lower_bound(first), to = from;
+    while (to != m_stretches.end() && to->first < last)
+        ++to;
+    std::string_view before, after;
     if (occurrence.start.version != 0)
-        text = m_stretches.at(first).text.substr(0, occurrence.start.o);
-    text += with;
+        before = std::string_view(from->second.text).substr(0, occurrence.start.o);
     if (occurrence.after.o > 0) {
-        const Stretch& stretch = m_stretches.at(occurrence.after.t);
-        last = stretch.end;
-        text.append(stretch.text, occurrence.after.o);
+        after = std::string_view(to->second.text).substr(occurrence.after.o);
+        last = to->second.end;
+        ++to;
     }
-    m_stretches.erase(m_stretches.lower_bound(first), m_stretches.lower_bound(last));
-    m_stretches.emplace(first, Stretch{last, std::move(text), ++m_last_version});
+    std::string text;
+    text.reserve(before.size() + with.size() + after.size());
+    text.append(before).append(with).append(after);
+    auto next = m_stretches.erase(from, to);
+    m_stretches.emplace_hint(next, first, Stretch{last, std::move(text), ++m_last_version});
     return first;
 }
 
