@@ -22,6 +22,7 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
         return;
     for (std::size_t i = 0; i < m_key_size; ++i)
         m_top_power *= kBase;
+    m_tail_mask = std::uint32_t((std::uint64_t{1} << (8 * std::min(m_key_size, kTailBytes))) - 1);
 
     // The groups are counted, then filled in the order of the ids, which keeps the building linear.
     std::vector<std::uint64_t> key_of(needles.size());
@@ -34,6 +35,11 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
             hash = hash * kBase + byte(c);
         key_of[id] = hash;
         ++keyed;
+        std::uint32_t tail = 0;
+        for (char c : needles[id].substr(needles[id].size() - std::min(m_key_size, kTailBytes)))
+            tail = tail << 8 | std::uint32_t(byte(c));
+        std::size_t bit = tail_bit(tail);
+        m_tails[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
     m_groups.resize(std::bit_ceil(2 * keyed));
     m_slot_shift = shift_for(m_groups.size());
@@ -63,7 +69,8 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
         if (needles[id].empty())
             continue;
         std::size_t slot = slot_of(key_of[id]);
-        m_grouped[m_groups[slot].first + filled[slot]++] = int(id);
+        m_grouped[m_groups[slot].first + filled[slot]++] = {needles[id].data(),
+                                                            std::uint32_t(needles[id].size()), int(id)};
     }
 
     m_bits.resize(std::bit_ceil(std::max<std::size_t>(1, groups / 4)));
