@@ -26,9 +26,10 @@ std::string clean_url(std::string_view group) {
     std::string_view url = trim_white_space(group);
     while (!url.empty() && std::string_view(")}].,;:!?").find(url.back()) != std::string_view::npos)
         url.remove_suffix(1);
-    if (url.starts_with("http"))
-        return std::string(url);
-    return "https://" + std::string(url);
+    std::string_view scheme = url.starts_with("http") ? "" : "https://";
+    std::string clean;
+    clean.reserve(scheme.size() + url.size());
+    return clean.append(scheme).append(url);
 }
 
 // The matches of the parenthesis pattern, leftmost-first, each scan starting where the last ended. Only the

@@ -40,10 +40,46 @@ PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_vi
     in_input.emplace(*search, text, needles.size());
 }
 
+namespace {
+
+// A set of byte positions, one bit each, read and written a word at a time.
+class ByteSet {
+  public:
+    explicit ByteSet(std::size_t size) : m_words((size + 63) / 64, 0) {}
+
+    // Whether any of [first, end) is in the set, which must not be empty.
+    bool any(std::size_t first, std::size_t end) const {
+        bool found = false;
+        each_word(first, end,
+                  [&](std::size_t word, std::uint64_t mask) { found = found || (m_words[word] & mask); });
+        return found;
+    }
+    void add(std::size_t first, std::size_t end) {
+        each_word(first, end, [&](std::size_t word, std::uint64_t mask) { m_words[word] |= mask; });
+    }
+
+  private:
+    template <typename Each> static void each_word(std::size_t first, std::size_t end, Each&& each) {
+        constexpr std::uint64_t all = ~std::uint64_t{0};
+        for (std::size_t word = first / 64; word * 64 < end; ++word) {
+            std::uint64_t mask = all;
+            if (word == first / 64)
+                mask &= all << (first % 64);
+            if ((word + 1) * 64 > end)
+                mask &= all >> (64 - end % 64);
+            each(word, mask);
+        }
+    }
+
+    std::vector<std::uint64_t> m_words;
+};
+
+} // namespace
+
 std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes) {
     // A needle's first pass replaces all it can; the passes after it with the same needle find none left.
     std::vector<Replacement> replaced;
-    std::vector<bool> covered(text.size(), false);
+    ByteSet covered(text.size());
     for (std::size_t needle = 0; needle < passes.needles.size(); ++needle) {
         std::size_t size = passes.needles[needle].size();
         if (size == 0)
@@ -51,15 +87,9 @@ std::vector<Replacement> opaque_replacements(std::string_view text, const PassNe
         // Leftmost first, without overlap, among the occurrences that no earlier pass touched.
         std::size_t after_chosen = 0;
         for (std::size_t start : passes.in_input->of(needle)) {
-            if (start < after_chosen)
+            if (start < after_chosen || covered.any(start, start + size))
                 continue;
-            bool intact = true;
-            for (std::size_t at = start; at < start + size && intact; ++at)
-                intact = !covered[at];
-            if (!intact)
-                continue;
-            for (std::size_t at = start; at < start + size; ++at)
-                covered[at] = true;
+            covered.add(start, start + size);
             replaced.push_back({start, start + size, passes.first_pass[needle]});
             after_chosen = start + size;
         }
