@@ -11,12 +11,10 @@ import subprocess
 import sys
 import time
 
+from standin_scripts import FRONTMOST, selected_text
+
 ROUNDS = 200
-FRONTMOST = 'tell application "System Events" to get name of first application process whose frontmost is true'
-SELECTED = "\n".join([
-    'tell application "System Events"', 'tell process "Benchpad"', "try", "set el to focused UI element",
-    'set selText to value of attribute "AXSelectedText" of el', "return selText", "on error", 'return ""',
-    "end try", "end tell", "end tell"])
+SELECTED = selected_text("Benchpad")
 
 
 def run_once(argv):

@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
 from completion_server import CompletionServer  # noqa: E402
 from popup_window import BINARY, popup_window, press_hotkey_until_revealed, start_client, wait_until  # noqa: E402
+from waiting import poll  # noqa: E402
 from webdriver import CALL, ELEMENT_KEY, RESULT_TEXT, Driver, program_environment  # noqa: E402
 
 TEXT_A = "The first text, selected in Writer."
@@ -49,7 +50,8 @@ def main():
 
             driver.click(driver.wait_for(f"return document.querySelector('{FIX_GRAMMAR}')")[ELEMENT_KEY])
             check("B's action shows B's result, never A's", driver.wait_for(RESULT_TEXT), answer(TEXT_B))
-            history = driver.execute_async_script(CALL, "get_history", {})["ok"]
+            # The page records the entry once the result has been drawn.
+            history = poll(lambda: driver.execute_async_script(CALL, "get_history", {})["ok"])
             check("the history holds B's entry alone", [(h["inputText"], h["outputText"]) for h in history],
                   [(TEXT_B, answer(TEXT_B))])
             paste = [b for b in driver.find_elements("button") if "Paste" in driver.element_text(b)]

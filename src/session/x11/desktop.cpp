@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <thread>
 #include <utility>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
@@ -62,6 +64,20 @@ std::optional<char32_t> single_code_point(std::string_view text) {
     return value;
 }
 
+const char* const kAtomNames[] = {"_NET_ACTIVE_WINDOW",
+                                  "_NET_CLIENT_LIST_STACKING",
+                                  "_NET_CLIENT_LIST",
+                                  "_NET_WM_PID",
+                                  "_NET_WM_WINDOW_TYPE",
+                                  "_NET_WM_WINDOW_TYPE_DESKTOP",
+                                  "_NET_SUPPORTING_WM_CHECK",
+                                  "_NET_WM_NAME",
+                                  "UTF8_STRING",
+                                  "STRING",
+                                  "WORDLARK_SELECTION",
+                                  "INCR",
+                                  "PRIMARY"};
+
 } // namespace
 
 bool names_application(const WmClass& wm_class, std::string_view name) {
@@ -76,6 +92,9 @@ ApplicationKeys keys_of(const WmClass& wm_class) {
 }
 
 std::optional<Desktop> Desktop::open() {
+    // Nothing here needs the keyboard extension, and setting it up costs two round trips at each start;
+    // the core keyboard mapping serves the key presses.
+    XkbIgnoreExtension(True);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return std::nullopt;
@@ -83,17 +102,26 @@ std::optional<Desktop> Desktop::open() {
     return Desktop(display);
 }
 
-Desktop::Desktop(Display* display) : m_display(display), m_root(DefaultRootWindow(display)) {}
+Desktop::Desktop(Display* display) : m_display(display), m_root(DefaultRootWindow(display)) {
+    static_assert(std::size(kAtomNames) == kKnownAtoms);
+    if (!XInternAtoms(m_display, const_cast<char**>(kAtomNames), kKnownAtoms, False, m_atoms.data()))
+        m_atoms.fill(None); // each is then asked for on its own
+}
 
 Desktop::Desktop(Desktop&& other) noexcept
-    : m_display(std::exchange(other.m_display, nullptr)), m_root(other.m_root) {}
+    : m_display(std::exchange(other.m_display, nullptr)), m_root(other.m_root), m_atoms(other.m_atoms) {}
 
 Desktop::~Desktop() {
     if (m_display)
         XCloseDisplay(m_display);
 }
 
-Atom Desktop::atom(const char* name) { return XInternAtom(m_display, name, False); }
+Atom Desktop::atom(const char* name) {
+    for (std::size_t i = 0; i < kKnownAtoms; ++i)
+        if (m_atoms[i] != None && std::strcmp(kAtomNames[i], name) == 0)
+            return m_atoms[i];
+    return XInternAtom(m_display, name, False);
+}
 
 std::vector<unsigned long> Desktop::cardinal_list(Window window, const char* property, Atom type) {
     Atom actual_type = None;

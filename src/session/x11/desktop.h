@@ -2,6 +2,7 @@
 
 // What the stand-ins know of the X11 desktop: client windows by WM_CLASS, the active window, the stacking
 // order, activation through the window manager (EWMH), selections and XTest key presses.
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -83,6 +84,9 @@ class Desktop {
 
     Display* m_display = nullptr;
     Window m_root = None;
+    // The atoms the queries use, interned together at the start: one round trip instead of one each.
+    static constexpr std::size_t kKnownAtoms = 13;
+    std::array<Atom, kKnownAtoms> m_atoms{};
 };
 
 } // namespace wordlark::x11

@@ -1,20 +1,17 @@
 // open for an X11 desktop. Usage: open -a NAME (activates NAME's top window) | open URL (http and https).
-#include <iostream>
 #include <string>
 #include <string_view>
 
 #include <gio/gio.h>
 
+#include "output_lines.h"
 #include "session/x11/desktop.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-int fail(const std::string& message) {
-    std::cerr << message << "\n";
-    return 1;
-}
+using sysevents::fail;
 
 int activate_application(const std::string& name) {
     auto desktop = wordlark::x11::Desktop::open();

@@ -1,10 +1,10 @@
 // osascript for an X11 desktop: understands the few System Events scripts that Wordlark sends and
 // carries them out with EWMH and XTest. Usage: osascript -e SCRIPT [-e MORE]...
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "output_lines.h"
 #include "session/system_events_script.h"
 #include "session/x11/desktop.h"
 
@@ -13,10 +13,7 @@ using wordlark::x11::Desktop;
 
 namespace {
 
-int fail(const std::string& message) {
-    std::cerr << message << "\n";
-    return 1;
-}
+using sysevents::fail;
 
 int cannot_get_process(const std::string& name) {
     return fail("execution error: System Events got an error: Can\u2019t get process \"" + name +
@@ -34,7 +31,7 @@ int frontmost_name(Desktop& desktop) {
     if (name.empty())
         return fail("execution error: System Events got an error: Can\u2019t get application process 1 whose "
                     "frontmost = true. Invalid index. (-1719)");
-    std::cout << name << "\n";
+    sysevents::print_line(name);
     return 0;
 }
 
@@ -48,7 +45,7 @@ int selected_text(Desktop& desktop, const std::string& name) {
     if (!holder && !desktop.find_application_window(name))
         return cannot_get_process(name);
     std::string text = holder ? desktop.read_selection("PRIMARY", 1000ms).value_or("") : "";
-    std::cout << text << "\n";
+    sysevents::print_line(text);
     return 0;
 }
 
