@@ -30,24 +30,22 @@ bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 // classes themselves fill once.
 constexpr std::uint8_t word_bit = 1, space_bit = 2;
 
-const std::array<std::uint8_t, 128>& ascii_classes() {
-    static const auto table = [] {
-        std::array<std::uint8_t, 128> classes{};
-        for (char32_t c = 0; c < 128; ++c)
-            classes[c] = (is_word_char(c) ? word_bit : 0) | (is_space_char(c) ? space_bit : 0);
-        return classes;
-    }();
-    return table;
-}
+// Filled before main, from the classes' ASCII rules, which need nothing else set up.
+const std::array<std::uint8_t, 128> ascii_classes = [] {
+    std::array<std::uint8_t, 128> classes{};
+    for (char32_t c = 0; c < 128; ++c)
+        classes[c] = (is_word_char(c) ? word_bit : 0) | (is_space_char(c) ? space_bit : 0);
+    return classes;
+}();
 
 std::pair<char32_t, std::size_t> char_at(std::string_view text, std::size_t pos) {
     auto byte = static_cast<unsigned char>(text[pos]);
     return byte < 0x80 ? std::pair<char32_t, std::size_t>{byte, 1} : decode_utf8_at(text, pos);
 }
 
-bool is_space(char32_t c) { return c < 128 ? (ascii_classes()[c] & space_bit) != 0 : is_space_char(c); }
+bool is_space(char32_t c) { return c < 128 ? (ascii_classes[c] & space_bit) != 0 : is_space_char(c); }
 bool is_word_or_space(char32_t c) {
-    return c < 128 ? ascii_classes()[c] != 0 : is_word_char(c) || is_space_char(c);
+    return c < 128 ? ascii_classes[c] != 0 : is_word_char(c) || is_space_char(c);
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 #include "links/extract_links.h"
 
-#include <functional>
-#include <unordered_set>
-
 #include <re2/re2.h>
 
 #include "links/colon_pairs.h"
+#include "links/distinct_texts.h"
 #include "links/ordered_replacement.h"
 #include "links/unicode_classes.h"
 #include "links/white_space.h"
@@ -24,28 +22,36 @@ const RE2& paren_regex() {
     return *regex;
 }
 
-std::string_view piece(re2::StringPiece group) { return {group.data(), group.size()}; }
-
-// Calls `found` with the groups of every match, leftmost-first, each scan starting where the last ended.
-template <std::size_t Groups>
-void for_each_match(const RE2& regex, std::string_view text,
-                    const std::function<void(const re2::StringPiece (&)[Groups])>& found) {
-    re2::StringPiece input(text.data(), text.size());
-    re2::StringPiece groups[Groups];
-    std::size_t pos = 0;
-    while (pos < text.size() && regex.Match(input, pos, text.size(), RE2::UNANCHORED, groups, Groups)) {
-        found(groups);
-        pos = static_cast<std::size_t>(groups[0].data() + groups[0].size() - text.data());
-    }
-}
-
 std::string clean_url(std::string_view group) {
     std::string_view url = trim_white_space(group);
     while (!url.empty() && std::string_view(")}].,;:!?").find(url.back()) != std::string_view::npos)
         url.remove_suffix(1);
-    if (url.starts_with("http"))
-        return std::string(url);
-    return "https://" + std::string(url);
+    std::string_view scheme = url.starts_with("http") ? "" : "https://";
+    std::string clean;
+    clean.reserve(scheme.size() + url.size());
+    return clean.append(scheme).append(url);
+}
+
+// The matches of the parenthesis pattern, leftmost-first, each scan starting where the last ended. Only the
+// whole match is asked for: RE2 then stays on its DFA, where asking for the groups runs its submatch engine
+// on every match, several times slower on a text dense with pairs.
+std::vector<std::string_view> paren_matches(std::string_view text) {
+    std::vector<std::string_view> matches;
+    re2::StringPiece input(text.data(), text.size()), match;
+    for (std::size_t pos = 0;
+         pos < text.size() && paren_regex().Match(input, pos, text.size(), RE2::UNANCHORED, &match, 1);
+         pos = std::size_t(match.data() + match.size() - text.data()))
+        matches.emplace_back(match.data(), match.size());
+    return matches;
+}
+
+// The groups of a parenthesis match follow from its text. [\w\s] and \s exclude '(', so the label and the
+// white space after it run to the first '(', and the address from there to the closing ')'. The lazy
+// label leaves the white space before '(' to \s*, which trimming drops anyway (\s is White_Space).
+LinkEntry paren_entry(std::string_view matched) {
+    std::size_t open = matched.find('(');
+    std::string_view address = matched.substr(open + 1, matched.size() - open - 2);
+    return {matched, std::string(trim_white_space(matched.substr(0, open))), clean_url(address)};
 }
 
 std::string last_words(std::string_view label) {
@@ -117,25 +123,27 @@ std::unique_ptr<const RE2> compile_link_pattern(std::string_view pattern) {
 }
 
 std::vector<LinkEntry> find_link_entries(std::string_view text) {
-    std::vector<LinkEntry> entries;
-    ColonPairScanner colon_pairs(text);
+    std::vector<ColonPair> colon_pairs;
+    ColonPairScanner scanner(text);
     for (std::size_t pos = 0; pos < text.size();) {
-        auto pair = colon_pairs.next(pos);
+        auto pair = scanner.next(pos);
         if (!pair)
             break;
-        entries.push_back(
-            {pair->matched, last_words(trim_white_space(pair->label)), clean_url(pair->address)});
+        colon_pairs.push_back(*pair);
         pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
     }
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(entries.size() * 2);
-    for (const auto& entry : entries)
-        seen.insert(entry.matched);
-    for_each_match<3>(paren_regex(), text, [&](const re2::StringPiece(&g)[3]) {
-        if (!seen.insert(piece(g[0])).second)
-            return;
-        entries.push_back({piece(g[0]), std::string(trim_white_space(piece(g[1]))), clean_url(piece(g[2]))});
-    });
+    auto parens = paren_matches(text);
+
+    std::vector<LinkEntry> entries;
+    entries.reserve(colon_pairs.size() + parens.size());
+    for (const auto& pair : colon_pairs)
+        entries.push_back({pair.matched, last_words(trim_white_space(pair.label)), clean_url(pair.address)});
+    // A colon match ends in its address, which excludes ')', and a parenthesis match ends with ')': only
+    // parenthesis matches can repeat the text of a pair before them.
+    DistinctTexts seen(parens.size());
+    for (auto matched : parens)
+        if (seen.add(matched).second)
+            entries.push_back(paren_entry(matched));
     return entries;
 }
 
@@ -164,7 +172,10 @@ nlohmann::json extract_links_result(std::string_view text) {
     plain_passes.reserve(entries.size());
     for (const auto& entry : entries) {
         needles.push_back(entry.matched);
-        plain_passes.push_back({entry.matched, entry.label + " (" + entry.url + ")"});
+        std::string plain;
+        plain.reserve(entry.label.size() + entry.url.size() + 3);
+        plain.append(entry.label).append(" (").append(entry.url).append(")");
+        plain_passes.push_back({entry.matched, std::move(plain)});
     }
     std::string copy;
     copy.reserve(text.size() + text.size() / 4);

@@ -1,7 +1,6 @@
 #include "links/needle_search.h"
 
 #include <bit>
-#include <utility>
 
 namespace wordlark {
 
@@ -23,38 +22,64 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
         return;
     for (std::size_t i = 0; i < m_key_size; ++i)
         m_top_power *= kBase;
+    m_tail_mask = std::uint32_t((std::uint64_t{1} << (8 * std::min(m_key_size, kTailBytes))) - 1);
 
-    std::vector<std::pair<std::uint64_t, int>> keyed;
+    // The groups are counted, then filled in the order of the ids, which keeps the building linear.
+    std::vector<std::uint64_t> key_of(needles.size());
+    std::size_t keyed = 0;
     for (std::size_t id = 0; id < needles.size(); ++id) {
         if (needles[id].empty())
             continue;
         std::uint64_t hash = 0;
         for (char c : needles[id].substr(needles[id].size() - m_key_size))
             hash = hash * kBase + byte(c);
-        keyed.push_back({hash, int(id)});
+        key_of[id] = hash;
+        ++keyed;
+        std::uint32_t tail = 0;
+        for (char c : needles[id].substr(needles[id].size() - std::min(m_key_size, kTailBytes)))
+            tail = tail << 8 | std::uint32_t(byte(c));
+        std::size_t bit = tail_bit(tail);
+        m_tails[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
-    std::sort(keyed.begin(), keyed.end());
-
-    std::size_t groups = 0;
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        groups += i == 0 || keyed[i].first != keyed[i - 1].first;
-    m_groups.resize(std::bit_ceil(2 * groups));
+    m_groups.resize(std::bit_ceil(2 * keyed));
     m_slot_shift = shift_for(m_groups.size());
+    auto slot_of = [&](std::uint64_t hash) {
+        std::size_t slot = (hash * kMix) >> m_slot_shift;
+        while (m_groups[slot].count != 0 && m_groups[slot].hash != hash)
+            slot = (slot + 1) & (m_groups.size() - 1);
+        return slot;
+    };
+    std::size_t groups = 0;
+    for (std::size_t id = 0; id < needles.size(); ++id) {
+        if (needles[id].empty())
+            continue;
+        Group& group = m_groups[slot_of(key_of[id])];
+        groups += group.count == 0;
+        group.hash = key_of[id];
+        ++group.count;
+    }
+    std::uint32_t first = 0;
+    for (Group& group : m_groups) {
+        group.first = first;
+        first += group.count;
+    }
+    m_grouped.resize(keyed);
+    std::vector<std::uint32_t> filled(m_groups.size(), 0);
+    for (std::size_t id = 0; id < needles.size(); ++id) {
+        if (needles[id].empty())
+            continue;
+        std::size_t slot = slot_of(key_of[id]);
+        m_grouped[m_groups[slot].first + filled[slot]++] = {needles[id].data(),
+                                                            std::uint32_t(needles[id].size()), int(id)};
+    }
+
     m_bits.resize(std::bit_ceil(std::max<std::size_t>(1, groups / 4)));
     m_bit_shift = shift_for(m_bits.size() * 64);
-    for (std::size_t i = 0; i < keyed.size();) {
-        std::size_t j = i;
-        while (j < keyed.size() && keyed[j].first == keyed[i].first)
-            m_grouped.push_back(keyed[j++].second);
-        std::uint64_t hash = keyed[i].first;
-        std::size_t slot = (hash * kMix) >> m_slot_shift;
-        while (m_groups[slot].count != 0)
-            slot = (slot + 1) & (m_groups.size() - 1);
-        m_groups[slot] = {hash, std::uint32_t(m_grouped.size() - (j - i)), std::uint32_t(j - i)};
-        std::uint64_t bit = (hash * kMix) >> m_bit_shift;
-        m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-        i = j;
-    }
+    for (const Group& group : m_groups)
+        if (group.count != 0)
+            for (std::uint64_t bit :
+                 {(group.hash * kMix) >> m_bit_shift, (group.hash * kMix2) >> m_bit_shift})
+                m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
 }
 
 } // namespace wordlark

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,9 +10,11 @@
 namespace wordlark {
 
 // Finds every occurrence, overlapping ones included, of a fixed set of texts in one pass over a haystack.
-// A rolling hash of the last `key_size` bytes (the shortest needle's length, at most 16) is looked up at
+// A rolling hash of the last `key_size` bytes (the shortest needle's length, at most 64) is looked up at
 // every byte: first in a bit table small enough to stay in the cache, which turns most bytes away, then
-// among the needles that end with bytes of that hash, each checked in full. Building it takes time in
+// among the needles that end with bytes of that hash, each checked in full. The key is as long as the
+// needles allow, since needles that share a shorter tail (links whose numbers run on, "page/12" inside
+// "page/125") would each be checked at every place where that tail occurs. Building it takes time in
 // proportion to the number of needles, not their bytes, so a text dense with pairs costs what prose does.
 class NeedleSearch {
   public:
@@ -28,41 +31,62 @@ class NeedleSearch {
         if (k == 0 || end > haystack.size())
             return;
         std::uint64_t hash = 0;
-        for (std::size_t i = end - k; i < end; ++i)
+        std::uint32_t tail = 0;
+        for (std::size_t i = end - k; i < end; ++i) {
             hash = hash * kBase + byte(haystack[i]);
+            tail = tail << 8 | std::uint32_t(byte(haystack[i]));
+        }
         for (;;) {
-            if (may_end_here(hash))
-                for (int needle : group_of(hash)) {
-                    std::string_view text = m_needles[std::size_t(needle)];
+            if (may_end_with(tail & m_tail_mask) && may_end_here(hash))
+                for (const Keyed& needle : group_of(hash)) {
+                    std::string_view text(needle.data, needle.size);
                     if (end >= text.size() && haystack.substr(end - text.size(), text.size()) == text)
-                        found(end - text.size(), needle);
+                        found(end - text.size(), needle.id);
                 }
             if (end == haystack.size())
                 return;
             hash = hash * kBase + byte(haystack[end]) - byte(haystack[end - k]) * m_top_power;
+            tail = tail << 8 | std::uint32_t(byte(haystack[end]));
             ++end;
         }
     }
 
   private:
-    static constexpr std::size_t kMaxKey = 16;
+    static constexpr std::size_t kMaxKey = 64;
     static constexpr std::uint64_t kBase = 0x100000001b3;
     static constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15;
+    static constexpr std::uint64_t kMix2 = 0xc2b2ae3d27d4eb4f;
 
     static std::uint64_t byte(char c) { return static_cast<unsigned char>(c); }
+    // The last bytes of every needle, in a table that stays in the first-level cache: on a text dense with
+    // needles the bit table is too big for it, and most bytes end no needle's last three.
+    static constexpr std::size_t kTailBytes = 3;
+    static std::size_t tail_bit(std::uint32_t tail) { return (tail * 0x9e3779b1u) >> 16; }
+    bool may_end_with(std::uint32_t tail) const {
+        std::size_t bit = tail_bit(tail);
+        return (m_tails[bit >> 6] >> (bit & 63)) & 1;
+    }
+    // Two bits a key, so that few bytes that end no needle get past the table: on a text dense with
+    // needles, each of those would cost a look in the groups, which are too many to stay in the cache.
+    bool has_bit(std::uint64_t bit) const { return (m_bits[bit >> 6] >> (bit & 63)) & 1; }
     bool may_end_here(std::uint64_t hash) const {
-        std::uint64_t bit = (hash * kMix) >> m_bit_shift;
-        return (m_bits[bit >> 6] >> (bit & 63)) & 1;
+        return has_bit((hash * kMix) >> m_bit_shift) && has_bit((hash * kMix2) >> m_bit_shift);
     }
     struct Group {
         std::uint64_t hash = 0;
         std::uint32_t first = 0, count = 0; // in m_grouped; count 0 marks a free slot
     };
+    // A needle with its text at hand, which saves a look into memory on each candidate.
+    struct Keyed {
+        const char* data;
+        std::uint32_t size;
+        int id;
+    };
     struct Needles {
-        const int* first;
-        const int* last;
-        const int* begin() const { return first; }
-        const int* end() const { return last; }
+        const Keyed* first;
+        const Keyed* last;
+        const Keyed* begin() const { return first; }
+        const Keyed* end() const { return last; }
     };
     Needles group_of(std::uint64_t hash) const {
         for (std::size_t slot = (hash * kMix) >> m_slot_shift;; slot = (slot + 1) & (m_groups.size() - 1)) {
@@ -79,11 +103,13 @@ class NeedleSearch {
     std::size_t m_key_size = 0; // 0 when there is no needle to find
     std::uint64_t m_top_power =
         1; // kBase to the power key_size, which a byte leaving the key is weighed with
+    std::uint32_t m_tail_mask = 0; // the last min(key_size, kTailBytes) bytes
+    std::array<std::uint64_t, 1024> m_tails{};
     std::vector<std::uint64_t> m_bits;
     unsigned m_bit_shift = 63;
     std::vector<Group> m_groups; // open addressing, a power of two in size
     unsigned m_slot_shift = 63;
-    std::vector<int> m_grouped; // needle ids, those of one group next to each other
+    std::vector<Keyed> m_grouped; // those of one group next to each other
 };
 
 } // namespace wordlark

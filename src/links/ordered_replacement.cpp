@@ -1,7 +1,8 @@
 #include "links/ordered_replacement.h"
 
 #include <algorithm>
-#include <unordered_map>
+
+#include "links/distinct_texts.h"
 
 namespace wordlark {
 
@@ -23,27 +24,62 @@ NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_vie
 }
 
 PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass) {
-    std::unordered_map<std::string_view, std::size_t> ids;
-    ids.reserve(needle_of_pass.size());
+    DistinctTexts ids(needle_of_pass.size());
     of_pass.reserve(needle_of_pass.size());
     for (std::size_t pass = 0; pass < needle_of_pass.size(); ++pass) {
-        auto [it, added] = ids.try_emplace(needle_of_pass[pass], needles.size());
+        auto [id, added] = ids.add(needle_of_pass[pass]);
         if (added) {
-            needles.push_back(it->first);
             first_pass.push_back(pass);
             last_pass.push_back(0);
         }
-        of_pass.push_back(it->second);
-        last_pass[it->second] = pass;
+        of_pass.push_back(id);
+        last_pass[id] = pass;
     }
+    needles = ids.take_texts();
     search.emplace(needles);
     in_input.emplace(*search, text, needles.size());
 }
 
+namespace {
+
+// A set of byte positions, one bit each, read and written a word at a time.
+class ByteSet {
+  public:
+    explicit ByteSet(std::size_t size) : m_words((size + 63) / 64, 0) {}
+
+    // Whether any of [first, end) is in the set, which must not be empty.
+    bool any(std::size_t first, std::size_t end) const {
+        bool found = false;
+        each_word(first, end,
+                  [&](std::size_t word, std::uint64_t mask) { found = found || (m_words[word] & mask); });
+        return found;
+    }
+    void add(std::size_t first, std::size_t end) {
+        each_word(first, end, [&](std::size_t word, std::uint64_t mask) { m_words[word] |= mask; });
+    }
+
+  private:
+    template <typename Each> static void each_word(std::size_t first, std::size_t end, Each&& each) {
+        constexpr std::uint64_t all = ~std::uint64_t{0};
+        for (std::size_t word = first / 64; word * 64 < end; ++word) {
+            std::uint64_t mask = all;
+            if (word == first / 64)
+                mask &= all << (first % 64);
+            if ((word + 1) * 64 > end)
+                mask &= all >> (64 - end % 64);
+            each(word, mask);
+        }
+    }
+
+    std::vector<std::uint64_t> m_words;
+};
+
+} // namespace
+
 std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes) {
     // A needle's first pass replaces all it can; the passes after it with the same needle find none left.
     std::vector<Replacement> replaced;
-    std::vector<bool> covered(text.size(), false);
+    ByteSet covered(text.size());
     for (std::size_t needle = 0; needle < passes.needles.size(); ++needle) {
         std::size_t size = passes.needles[needle].size();
         if (size == 0)
@@ -51,15 +87,9 @@ std::vector<Replacement> opaque_replacements(std::string_view text, const PassNe
         // Leftmost first, without overlap, among the occurrences that no earlier pass touched.
         std::size_t after_chosen = 0;
         for (std::size_t start : passes.in_input->of(needle)) {
-            if (start < after_chosen)
+            if (start < after_chosen || covered.any(start, start + size))
                 continue;
-            bool intact = true;
-            for (std::size_t at = start; at < start + size && intact; ++at)
-                intact = !covered[at];
-            if (!intact)
-                continue;
-            for (std::size_t at = start; at < start + size; ++at)
-                covered[at] = true;
+            covered.add(start, start + size);
             replaced.push_back({start, start + size, passes.first_pass[needle]});
             after_chosen = start + size;
         }
@@ -194,17 +224,24 @@ std::optional<ReplacedCopy::Spot> ReplacedCopy::after_match(Spot start, std::str
 
 std::size_t ReplacedCopy::replace(const Occurrence& occurrence, std::string_view with) {
     std::size_t first = occurrence.start.t, last = occurrence.after.t;
-    std::string text;
+    // The stretches from `from` to `to` are replaced: the one the occurrence starts in, those it covers
+    // and the one it ends in.
+    auto from = m_stretches.lower_bound(first), to = from;
+    while (to != m_stretches.end() && to->first < last)
+        ++to;
+    std::string_view before, after;
     if (occurrence.start.version != 0)
-        text = m_stretches.at(first).text.substr(0, occurrence.start.o);
-    text += with;
+        before = std::string_view(from->second.text).substr(0, occurrence.start.o);
     if (occurrence.after.o > 0) {
-        const Stretch& stretch = m_stretches.at(occurrence.after.t);
-        last = stretch.end;
-        text.append(stretch.text, occurrence.after.o);
+        after = std::string_view(to->second.text).substr(occurrence.after.o);
+        last = to->second.end;
+        ++to;
     }
-    m_stretches.erase(m_stretches.lower_bound(first), m_stretches.lower_bound(last));
-    m_stretches.emplace(first, Stretch{last, std::move(text), ++m_last_version});
+    std::string text;
+    text.reserve(before.size() + with.size() + after.size());
+    text.append(before).append(with).append(after);
+    auto next = m_stretches.erase(from, to);
+    m_stretches.emplace_hint(next, first, Stretch{last, std::move(text), ++m_last_version});
     return first;
 }
 
@@ -217,12 +254,12 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     auto& segments = m_segments;
     window.clear();
     segments.clear();
-    read_before(first, context, window, segments);
+    read_before(it, context, window, segments);
     std::size_t begin = window.size();
     segments.push_back({window.size(), it->second.text.size(), {first, 0, it->second.version}});
     window += it->second.text;
     std::size_t end = window.size();
-    read_from(it->second.end, context, window, segments);
+    read_from(std::next(it), it->second.end, context, window, segments);
 
     // An occurrence that touches the stretch ends after its start.
     m_passes->search->scan(window, begin, [&](std::size_t start, int needle) {
@@ -238,18 +275,18 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     });
 }
 
-void ReplacedCopy::read_before(std::size_t first, std::size_t count, std::string& window,
+void ReplacedCopy::read_before(Stretches::const_iterator after, std::size_t count, std::string& window,
                                std::vector<Segment>& segments) const {
-    std::vector<Segment> backwards;
-    std::size_t p = first;
-    auto after = m_stretches.lower_bound(first);
+    // Read from right to left, then put in order.
+    std::size_t first_segment = segments.size();
+    std::size_t p = after->first;
     while (count > 0 && p > 0) {
         if (after != m_stretches.begin() && std::prev(after)->second.end == p) {
             --after;
             const Stretch& stretch = after->second;
             std::size_t take = std::min(count, stretch.text.size());
             if (take > 0)
-                backwards.push_back({0, take, {after->first, stretch.text.size() - take, stretch.version}});
+                segments.push_back({0, take, {after->first, stretch.text.size() - take, stretch.version}});
             count -= take;
             p = after->first;
         } else {
@@ -259,24 +296,22 @@ void ReplacedCopy::read_before(std::size_t first, std::size_t count, std::string
                 break;
             p -= take;
             count -= take;
-            backwards.push_back({0, take, {p, 0, 0}});
+            segments.push_back({0, take, {p, 0, 0}});
         }
     }
-    for (auto it = backwards.rbegin(); it != backwards.rend(); ++it) {
-        Segment segment = *it;
-        segment.window_offset = window.size();
-        if (segment.start.version == 0)
-            window.append(m_text, segment.start.t, segment.size);
+    std::reverse(segments.begin() + std::ptrdiff_t(first_segment), segments.end());
+    for (auto it = segments.begin() + std::ptrdiff_t(first_segment); it != segments.end(); ++it) {
+        it->window_offset = window.size();
+        if (it->start.version == 0)
+            window.append(m_text, it->start.t, it->size);
         else
-            window.append(m_stretches.at(segment.start.t).text, segment.start.o, segment.size);
-        segments.push_back(segment);
+            window.append(m_stretches.at(it->start.t).text, it->start.o, it->size);
     }
 }
 
-void ReplacedCopy::read_from(std::size_t from, std::size_t count, std::string& window,
-                             std::vector<Segment>& segments) const {
+void ReplacedCopy::read_from(Stretches::const_iterator next, std::size_t from, std::size_t count,
+                             std::string& window, std::vector<Segment>& segments) const {
     std::size_t p = from;
-    auto next = m_stretches.lower_bound(from);
     while (count > 0) {
         if (next != m_stretches.end() && next->first == p) {
             const Stretch& stretch = next->second;
@@ -314,7 +349,11 @@ void ReplacedCopy::visit(const std::function<void(std::string_view)>& kept,
 }
 
 std::string ReplacedCopy::str() const {
+    std::size_t size = 0;
+    auto add = [&](std::string_view piece) { size += piece.size(); };
+    visit(add, add);
     std::string out;
+    out.reserve(size);
     auto append = [&](std::string_view piece) { out += piece; };
     visit(append, append);
     return out;

@@ -106,14 +106,17 @@ class ReplacedCopy {
     std::optional<Spot> after_match(Spot start, std::string_view needle) const;
     std::size_t replace(const Occurrence& occurrence, std::string_view with);
     void search_stretch(std::size_t first, std::size_t pass);
-    void read_before(std::size_t first, std::size_t count, std::string& window,
+    using Stretches = std::map<std::size_t, Stretch>;
+    // The `count` characters of the copy before the stretch at `after`, and from input character `from`
+    // on, where `next` is the first stretch at or after it.
+    void read_before(Stretches::const_iterator after, std::size_t count, std::string& window,
                      std::vector<Segment>& segments) const;
-    void read_from(std::size_t from, std::size_t count, std::string& window,
+    void read_from(Stretches::const_iterator next, std::size_t from, std::size_t count, std::string& window,
                    std::vector<Segment>& segments) const;
 
     std::string_view m_text;
     bool m_search_written;
-    std::map<std::size_t, Stretch> m_stretches;
+    Stretches m_stretches;
     std::uint64_t m_last_version = 0;
     std::optional<PassNeedles> m_own;
     const PassNeedles* m_passes = nullptr;
