@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Closing the real settings window with the window manager: without unsaved edits it closes at once, and
-the web process its page ran in ends with it while the popup's stays; with an edit of the Save button not yet saved ("Pin tooltip" ticked) it asks first, and Cancel keeps the window
+"""Closing the real settings window with the window manager: without unsaved edits it closes at once; with
+an edit of the Save button not yet saved ("Pin tooltip" ticked) it asks first, and Cancel keeps the window
 and the edit, "Close without Saving" drops the edit, Save stores it and then closes."""
 import os
 import shutil
@@ -8,7 +8,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from child_processes import process_of, web_processes  # noqa: E402
 from desk_support import settings_path, stored_settings, visible_windows  # noqa: E402
 from popup_window import BINARY, wait_until, xdotool  # noqa: E402
 from webdriver import CALL, ELEMENT_KEY, Driver, program_environment  # noqa: E402
@@ -66,18 +65,11 @@ def main():
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             floating = driver.window_handles()[0]
-            program = process_of(BINARY)
-            popup_process = web_processes(program)
-            check("the popup's page runs in one web process", len(popup_process), 1)
 
             window = open_settings(driver, floating)
-            check("the settings page runs in a web process of its own", len(web_processes(program) - popup_process),
-                  1)
             close_with_window_manager(window)
             wait_until(lambda: not visible_windows(SETTINGS), "a window without unsaved edits closes")
             check("no question for a window without unsaved edits", visible_windows(QUESTION), [])
-            wait_until(lambda: web_processes(program) == popup_process,
-                       "the settings page's web process ends with its window")
 
             window = open_settings(driver, floating)
             tick_pin(driver)

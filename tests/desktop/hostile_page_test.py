@@ -13,7 +13,6 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, verdict  # noqa: E402
-from child_processes import children, executable_name, process_of  # noqa: E402
 from waiting import poll  # noqa: E402
 from recording_opener import install_recording_opener, opened_urls  # noqa: E402
 from webdriver import CALL, Driver, program_environment  # noqa: E402
@@ -86,6 +85,23 @@ def environment_of(path):
             return f.read().decode(errors="replace").split("\0")
     except OSError:
         return None
+
+
+def children(pid):
+    found = subprocess.run(["ps", "-o", "pid=", "--ppid", str(pid)], capture_output=True, text=True, timeout=10)
+    return [int(p) for p in found.stdout.split()]
+
+
+def process_of(executable):
+    """The pid of the running program started from `executable`."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/exe") == executable:
+                    return int(entry)
+            except OSError:
+                pass
+    return None
 
 
 def install_program(home):
@@ -207,7 +223,7 @@ def check_environments(binary, recorded):
         return
     check("the program's own environment block has no default key",
           secret_in(environment_of(f"/proc/{program}/environ")), False)
-    webkit = {pid: executable_name(pid) or "" for pid in children(program)}
+    webkit = {pid: os.path.basename(os.readlink(f"/proc/{pid}/exe")) for pid in children(program)}
     webkit = {pid: name for pid, name in webkit.items() if name.startswith("WebKit")}
     check("the program runs a web process", any(n.startswith("WebKitWebProcess") for n in webkit.values()), True)
     for pid, name in webkit.items():

@@ -142,7 +142,11 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
                                              std::optional<PageMessagePart> part, PageReply reply) {
             on_page_message(source, text, part, std::move(reply));
         });
-    page->view = new_web_view(m_web_context.get(), m_web_settings.get(), page->content.get(), m_automation);
+    // A view related to one that exists shares its web process: a second window costs a page, not a
+    // process. Each keeps its own content manager, so its own bridge and the check of who calls.
+    WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->view;
+    page->view =
+        new_web_view(m_web_context.get(), related, m_web_settings.get(), page->content.get(), m_automation);
     if (o.transparent) {
         // What the page leaves transparent shows the window's background where no compositor blends.
         GdkRGBA clear{0, 0, 0, 0};

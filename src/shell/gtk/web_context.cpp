@@ -48,11 +48,16 @@ GObjectRef<WebKitSettings> make_web_settings() {
         "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
 }
 
-WebKitWebView* new_web_view(WebKitWebContext* context, WebKitSettings* settings,
+WebKitWebView* new_web_view(WebKitWebContext* context, WebKitWebView* related, WebKitSettings* settings,
                             WebKitUserContentManager* content, bool automation) {
+    gboolean controlled = automation ? TRUE : FALSE;
+    if (related)
+        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings",
+                                            settings, "user-content-manager", content,
+                                            "is-controlled-by-automation", controlled, nullptr));
     return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
                                         "user-content-manager", content, "is-controlled-by-automation",
-                                        automation ? TRUE : FALSE, nullptr));
+                                        controlled, nullptr));
 }
 
 } // namespace wordlark::gtk

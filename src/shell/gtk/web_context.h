@@ -16,15 +16,13 @@ GObjectRef<WebKitWebContext> make_web_context(const AppContext& app, bool automa
                                               std::function<WebKitWebView*()> automation_view);
 
 // The settings both web views share. Our pages are small documents without video, WebGL or heavy
-// animation: drawing them without accelerated compositing is as quick and keeps the web processes free of
+// animation: drawing them without accelerated compositing is as quick and keeps the web process free of
 // a GPU context and its buffers.
 GObjectRef<WebKitSettings> make_web_settings();
 
-// A web view of `context` with a web process of its own, which ends when the view goes. A page closed in a
-// process that other pages keep alive would leave its documents to the collector, which waits until those
-// pages allocate enough: a window opened and closed now and then held tens of megabytes that way. Its
-// content manager carries the page's own bridge and the check of who calls.
-WebKitWebView* new_web_view(WebKitWebContext* context, WebKitSettings* settings,
+// A web view of `context`. With `related`, it shares that view's web process, and so its context: WebKit
+// takes the context from the related view and refuses to be given both.
+WebKitWebView* new_web_view(WebKitWebContext* context, WebKitWebView* related, WebKitSettings* settings,
                             WebKitUserContentManager* content, bool automation);
 
 } // namespace wordlark::gtk
