@@ -83,10 +83,11 @@ void KeyringKeys::worker_loop() {
         }
         auto next = next_pending_locked();
         if (!next) {
-            m_settled.notify_all();
+            // Whoever waits for the calls to settle also finds what they noted already passed on.
             lock.unlock();
             m_notes.pass_on();
             lock.lock();
+            m_settled.notify_all();
             if (!m_stopping && !next_pending_locked())
                 m_wake.wait(lock);
             continue;
@@ -112,9 +113,10 @@ void KeyringKeys::worker_loop() {
                             " moved from the settings file into the credential store");
         }
     }
-    m_settled.notify_all();
     lock.unlock();
     m_notes.pass_on();
+    lock.lock();
+    m_settled.notify_all();
 }
 
 bool KeyringKeys::read_keys(std::unique_lock<std::mutex>& lock) {
