@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -130,6 +132,12 @@ struct Input {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Every round reuses the heap its input's first run left. Otherwise glibc's moving thresholds decide
+    // which rounds map their megabytes anew (on a virtual machine a page's first touch can cost as much
+    // as 10 KB of the work), and the same input came out at three times its time per MB in one run and
+    // at its own in another.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     std::vector<Input> inputs;
     for (auto [name, size, rounds] : {std::tuple{"prose 1 KB", 1'000, 31},
                                       {"prose 10 KB", 10'000, 31},
@@ -154,14 +162,15 @@ int main() {
         std::string path = folder / std::to_string(&input - inputs.data());
         std::ofstream(path, std::ios::binary) << input.text;
         std::size_t entries = find_link_entries(input.text).size();
-        int node_entries = node.run(path)["entries"]; // also warms Node up on this text
+        int node_entries = node.run(path)["entries"];               // also warms Node up on this text
+        benchmark::DoNotOptimize(extract_links_result(input.text)); // untimed, as Node's first run
         std::vector<double> ours, theirs, nodes, to_literal, to_node;
         for (int round = 0; round < input.rounds; ++round) {
             double a = milliseconds([&] { benchmark::DoNotOptimize(extract_links_result(input.text)); });
             double b = input.literal() ? milliseconds([&] {
                 benchmark::DoNotOptimize(literal.reply(input.text, find_link_entries(input.text)));
             })
-                                     : std::nan("");
+                                       : std::nan("");
             double c = node.run(path)["ms"];
             ours.push_back(a);
             theirs.push_back(b);
