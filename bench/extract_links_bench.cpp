@@ -124,8 +124,8 @@ struct Input {
     int rounds;
     bool dense = false;
     // One pass per pair is quadratic in the number of pairs: run on the dense input it would not end,
-    // and on 10 MB of prose it takes minutes a round.
-    bool literal() const { return !dense && text.size() <= 1'000'000; }
+    // and on 10 MB of prose it takes minutes a round. (The prose of 1 MB ends a little past 1 MB.)
+    bool literal() const { return !dense && text.size() < 2'000'000; }
 };
 
 } // namespace
