@@ -2,7 +2,8 @@
 OpenAI-compatible server on 127.0.0.1 answering with a text as long. Times from the server's last byte to
 the result drawn on screen (two frames after the result box is in the page), the longest the page's main
 thread went without running a 5 ms timer meanwhile (until a second after the result is drawn), and the
-program's PSS (program and WebKit processes) at the end above its PSS idle before the selection."""
+program's PSS (program and WebKit processes) at the end above its PSS idle before the selection, read 3 s after
+the result is drawn and again after a rest of 15 s more, once the page's own garbage is collected."""
 import http.server
 import json
 import os
@@ -18,6 +19,7 @@ from webdriver import Driver, WebDriverError, program_environment
 
 SIZES = ((1_000_000, 0.5, 100), (10_000_000, 1.5, 200))  # bytes, goal s after the reply, goal stall ms
 WAIT_S = 180
+REST_S = 15
 
 STAMPS = """
 const stamps = (window.__big = { longest: 0, drawn: null });
@@ -129,7 +131,9 @@ def one_size(size):
             longest = page_value(driver, "return window.__big.longest")
             time.sleep(2)
             grown = tree_kib(pid, ("Pss",)) - idle
-            return (drawn - server.replied) / 1000, longest, grown / 1024, size / 1e6
+            time.sleep(REST_S)
+            rested = tree_kib(pid, ("Pss",)) - idle
+            return (drawn - server.replied) / 1000, longest, grown / 1024, rested / 1024, size / 1e6
     finally:
         if client is not None:
             client.kill()
@@ -140,11 +144,12 @@ def one_size(size):
 
 def main():
     print(f"{'selection':<10} {'reply -> drawn s':>17} {'goal':>6} {'longest stall ms':>17} {'goal':>6} "
-          f"{'PSS above idle MB':>18} {'/ text size':>12} {'goal':>6}")
+          f"{'PSS above idle MB':>18} {'/ text size':>12} {f'after {REST_S} s':>12} {'/ text size':>12} {'goal':>6}")
     for size, goal_s, goal_stall in SIZES:
-        seconds, longest, grown_mb, text_mb = one_size(size)
+        seconds, longest, grown_mb, rested_mb, text_mb = one_size(size)
         print(f"{size / 1e6:>7.0f} MB {seconds:>17.2f} {goal_s:>6.1f} {longest:>17.0f} {goal_stall:>6} "
-              f"{grown_mb:>18.0f} {grown_mb / text_mb:>12.1f} {3:>6}", flush=True)
+              f"{grown_mb:>18.0f} {grown_mb / text_mb:>12.1f} {rested_mb:>12.0f} {rested_mb / text_mb:>12.1f}"
+              f" {3:>6}", flush=True)
     return 0
 
 

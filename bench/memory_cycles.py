@@ -2,7 +2,9 @@
 WebKit processes) after the floating popup was shown and hidden 500 times by the hotkey, and after the
 settings window was opened and closed 50 times, each read after a rest. Printed per cycle, beside the
 same figure over the first 10 cycles of the run. File-backed pages are left out: their shares move with
-what other programs map."""
+what other programs map. Each read is the least seen over its rest: a closed settings page is garbage in
+the shared web process until JavaScriptCore's next full collection, which an idle process runs within
+tens of seconds, so a single read after a short rest lands before or after it by chance."""
 import os
 import subprocess
 import sys
@@ -19,7 +21,8 @@ from xtest_chord import Keyboard
 POPUP_CYCLES = 500
 SETTINGS_CYCLES = 50
 FIRST = 10
-REST_S = 8
+REST_S = {"popup": 8, "settings": 45}
+SAMPLE_S = 1
 HOTKEY = "ctrl+shift+space"
 SETTINGS_TITLE = "Wordlark Settings"
 GOALS_KB = {"popup": 4, "settings": 40}
@@ -29,22 +32,26 @@ def own_kib(pid):
     return tree_kib(pid, ("Pss_Anon", "Pss_Shmem"))
 
 
-def rested(pid):
-    time.sleep(REST_S)
-    return own_kib(pid)
+def rested(pid, rest_s):
+    least = own_kib(pid)
+    end = time.monotonic() + rest_s
+    while time.monotonic() < end:
+        time.sleep(SAMPLE_S)
+        least = min(least, own_kib(pid))
+    return least
 
 
-def growth(pid, cycle, count):
+def growth(pid, cycle, count, rest_s):
     """Runs `count` cycles after a warm-up; the growth per cycle over the first FIRST and over all."""
     for _ in range(FIRST):
         cycle()
-    start = rested(pid)
+    start = rested(pid, rest_s)
     for _ in range(FIRST):
         cycle()
-    first = rested(pid)
+    first = rested(pid, rest_s)
     for _ in range(count - FIRST):
         cycle()
-    last = rested(pid)
+    last = rested(pid, rest_s)
     return (last - start) / count, (first - start) / FIRST
 
 
@@ -67,7 +74,7 @@ def popup_cycles(home):
 
     try:
         time.sleep(3)  # start-up: the hidden floating window, the hotkey
-        return growth(program.process.pid, cycle, POPUP_CYCLES)
+        return growth(program.process.pid, cycle, POPUP_CYCLES, REST_S["popup"])
     finally:
         keyboard.close()
         watcher.close()
@@ -97,7 +104,7 @@ def settings_cycles(home):
             xdotool("key", "alt+F4")
             wait_until(lambda: not visible_windows("^%s$" % SETTINGS_TITLE), "the settings window closes")
 
-        return growth(program.process.pid, cycle, SETTINGS_CYCLES)
+        return growth(program.process.pid, cycle, SETTINGS_CYCLES, REST_S["settings"])
     finally:
         program.end()
         tray.stop()
@@ -109,11 +116,12 @@ def main():
         with tempfile.TemporaryDirectory() as home:
             per_cycle, first = run(home)
         rows.append((name, count, per_cycle, first))
-    print(f"own memory growth per cycle, kB (read after {REST_S} s of rest)")
-    print(f"{'cycles':<10} {'count':>6} {'per cycle':>10} {'first 10':>9} {'/ first 10':>11} {'goal':>6}")
+    print("own memory growth per cycle, kB (each read the least over its rest)")
+    print(f"{'cycles':<10} {'count':>6} {'rest s':>7} {'per cycle':>10} {'first 10':>9} {'/ first 10':>11} {'goal':>6}")
     for name, count, per_cycle, first in rows:
         ratio = per_cycle / first if first > 0 else float("nan")
-        print(f"{name:<10} {count:>6} {per_cycle:>10.1f} {first:>9.1f} {ratio:>11.2f} {GOALS_KB[name]:>6}")
+        print(f"{name:<10} {count:>6} {REST_S[name]:>7} {per_cycle:>10.1f} {first:>9.1f} {ratio:>11.2f}"
+              f" {GOALS_KB[name]:>6}")
     return 0
 
 

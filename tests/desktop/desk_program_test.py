@@ -90,7 +90,7 @@ def main():
         check(not warnings, "no GLib warning while both windows opened: %r" % warnings)
 
         menu_click(bus, item, "Quit Wordlark")
-        check(program.process.wait(timeout=20) == 0, "the quit item ends the program with status 0")
+        program.expect_clean_end("the quit item ends the program with status 0")
         other.close()
         watcher.stop()
 
@@ -108,7 +108,7 @@ def main():
         xdotool("key", HOTKEY)
         wait_until(lambda: not floating_shown(), "the hotkey still hides the sticky window")
         menu_click(bus, item, "Quit Wordlark")
-        check(program.process.wait(timeout=20) == 0, "the quit item ends the program")
+        program.expect_clean_end("the quit item ends the program")
         other.close()
         watcher.stop()
     print("PASS")

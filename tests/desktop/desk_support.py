@@ -225,6 +225,14 @@ class Program:
         with open(self.stderr_path) as errors:
             return errors.read()
 
+    def expect_clean_end(self, message):
+        """Fails with the exit status and what the program printed unless it ends with status 0."""
+        try:
+            status = self.process.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, "%s (status %r); it printed:\n%s" % (message, status, self.stderr()[-4000:]))
+
     def end(self):
         if self.process.poll() is None:
             self.process.terminate()

@@ -57,6 +57,8 @@ def main():
             save_shown_window("^Wordlark$", os.path.join(ARTEFACTS, "popup_e2e.png"))
 
             # Selecting in the result box leaves the text selected in the client; Paste then replaces it.
+            # A user selects in a window that has the focus: the editor takes no selection made before it.
+            driver.wait_for("return document.hasFocus()")
             driver.execute_script(
                 "const field = document.querySelector('[placeholder=\"AI result will appear here...\"]');"
                 "field.focus(); const text = field.querySelector('.cm-line').firstChild;"

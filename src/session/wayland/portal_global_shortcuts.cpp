@@ -1,6 +1,7 @@
 #include "session/wayland/portal_global_shortcuts.h"
 
 #include <mutex>
+#include <utility>
 
 #include "session/wayland/keymap.h"
 #include "session/wayland/portal_request.h"
@@ -10,7 +11,7 @@ namespace wordlark::wayland {
 namespace {
 
 constexpr const char* kInterface = "org.freedesktop.portal.GlobalShortcuts";
-constexpr auto kAnswerTimeout = std::chrono::seconds(20);
+constexpr std::chrono::milliseconds kAnswerTimeout = std::chrono::seconds(20);
 // Without an application id the portal names the application after the session's token: a fixed one
 // keeps that name the same from run to run.
 constexpr const char* kSessionToken = "wordlark";
@@ -49,13 +50,19 @@ struct PortalGlobalShortcuts::State {
     guint activated = 0;
     guint deactivated = 0;
 
+    // Waits for the portal's answer: until then it may still be closing the session, and a new one
+    // under the same path would be closed with it.
     void close_session() {
-        std::lock_guard lock(mutex);
-        if (session.empty())
+        std::string closing;
+        {
+            std::lock_guard lock(mutex);
+            closing = std::exchange(session, std::string());
+        }
+        if (closing.empty())
             return;
-        g_dbus_connection_call(bus, kPortalName, session.c_str(), "org.freedesktop.portal.Session", "Close",
-                               nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
-        session.clear();
+        g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+            bus, kPortalName, closing.c_str(), "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
+            G_DBUS_CALL_FLAGS_NONE, static_cast<int>(kAnswerTimeout.count()), nullptr, nullptr);
     }
 };
 
@@ -105,7 +112,6 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts() {
     m_state->close_session();
     g_dbus_connection_signal_unsubscribe(m_state->bus, m_state->activated);
     g_dbus_connection_signal_unsubscribe(m_state->bus, m_state->deactivated);
-    g_dbus_connection_flush_sync(m_state->bus, nullptr, nullptr);
     g_object_unref(m_state->bus);
 }
 

@@ -21,6 +21,7 @@ class PortalGlobalShortcuts {
     // An Error when the portal has no GlobalShortcuts. `handler` runs on the thread whose default main
     // context was current here.
     static Result<std::unique_ptr<PortalGlobalShortcuts>> create(Handler handler);
+    // Closes the session and waits for the portal, as bind() does: not on the main thread either.
     ~PortalGlobalShortcuts();
     PortalGlobalShortcuts(const PortalGlobalShortcuts&) = delete;
     PortalGlobalShortcuts& operator=(const PortalGlobalShortcuts&) = delete;
