@@ -133,9 +133,9 @@ struct Input {
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Every round reuses the heap its input's first run left. Otherwise glibc's moving thresholds decide
-    // which rounds map their megabytes anew (on a virtual machine a page's first touch can cost as much
-    // as 10 KB of the work), and the same input came out at three times its time per MB in one run and
-    // at its own in another.
+    // which rounds map their megabytes anew (on a virtual machine a page's first touch can cost what
+    // 4 KB of the work does): the prose of 10 MB paid for its pages in every round and came out at two
+    // to three times the time per MB of the prose of 1 MB, while the dense input, run after it, did not.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     std::vector<Input> inputs;
