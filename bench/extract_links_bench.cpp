@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <malloc.h>
 #include <random>
 #include <string>
@@ -132,12 +131,6 @@ struct Input {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // Every round reuses the heap its input's first run left. Otherwise glibc's moving thresholds decide
-    // which rounds map their megabytes anew (on a virtual machine a page's first touch can cost what
-    // 4 KB of the work does): the prose of 10 MB paid for its pages in every round and came out at two
-    // to three times the time per MB of the prose of 1 MB, while the dense input, run after it, did not.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     std::vector<Input> inputs;
     for (auto [name, size, rounds] : {std::tuple{"prose 1 KB", 1'000, 31},
                                       {"prose 10 KB", 10'000, 31},
@@ -166,6 +159,9 @@ int main() {
         benchmark::DoNotOptimize(extract_links_result(input.text)); // untimed, as Node's first run
         std::vector<double> ours, theirs, nodes, to_literal, to_node;
         for (int round = 0; round < input.rounds; ++round) {
+            // Each call starts as in the program, whose tasks give their freed heap back when they end:
+            // otherwise glibc's moving thresholds decide which rounds pay for mapping their megabytes.
+            malloc_trim(0);
             double a = milliseconds([&] { benchmark::DoNotOptimize(extract_links_result(input.text)); });
             double b = input.literal() ? milliseconds([&] {
                 benchmark::DoNotOptimize(literal.reply(input.text, find_link_entries(input.text)));
