@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -122,8 +123,8 @@ struct Input {
     int rounds;
     bool dense = false;
     // One pass per pair is quadratic in the number of pairs: run on the dense input it would not end,
-    // and on 10 MB of prose it takes minutes a round.
-    bool literal() const { return !dense && text.size() <= 1'000'000; }
+    // and on 10 MB of prose it takes minutes a round. (The prose of 1 MB ends a little past 1 MB.)
+    bool literal() const { return !dense && text.size() < 2'000'000; }
 };
 
 } // namespace
@@ -154,14 +155,18 @@ int main() {
         std::string path = folder / std::to_string(&input - inputs.data());
         std::ofstream(path, std::ios::binary) << input.text;
         std::size_t entries = find_link_entries(input.text).size();
-        int node_entries = node.run(path)["entries"]; // also warms Node up on this text
+        int node_entries = node.run(path)["entries"];               // also warms Node up on this text
+        benchmark::DoNotOptimize(extract_links_result(input.text)); // untimed, as Node's first run
         std::vector<double> ours, theirs, nodes, to_literal, to_node;
         for (int round = 0; round < input.rounds; ++round) {
+            // Each call starts as in the program, whose tasks give their freed heap back when they end:
+            // otherwise glibc's moving thresholds decide which rounds pay for mapping their megabytes.
+            malloc_trim(0);
             double a = milliseconds([&] { benchmark::DoNotOptimize(extract_links_result(input.text)); });
             double b = input.literal() ? milliseconds([&] {
                 benchmark::DoNotOptimize(literal.reply(input.text, find_link_entries(input.text)));
             })
-                                     : std::nan("");
+                                       : std::nan("");
             double c = node.run(path)["ms"];
             ours.push_back(a);
             theirs.push_back(b);

@@ -38,11 +38,6 @@ const std::array<std::uint8_t, 128> ascii_classes = [] {
     return classes;
 }();
 
-std::pair<char32_t, std::size_t> char_at(std::string_view text, std::size_t pos) {
-    auto byte = static_cast<unsigned char>(text[pos]);
-    return byte < 0x80 ? std::pair<char32_t, std::size_t>{byte, 1} : decode_utf8_at(text, pos);
-}
-
 bool is_space(char32_t c) { return c < 128 ? (ascii_classes[c] & space_bit) != 0 : is_space_char(c); }
 bool is_word_or_space(char32_t c) {
     return c < 128 ? ascii_classes[c] != 0 : is_word_char(c) || is_space_char(c);

@@ -286,7 +286,10 @@ void ReplacedCopy::read_before(Stretches::const_iterator after, std::size_t coun
             const Stretch& stretch = after->second;
             std::size_t take = std::min(count, stretch.text.size());
             if (take > 0)
-                segments.push_back({0, take, {after->first, stretch.text.size() - take, stretch.version}});
+                segments.push_back({0,
+                                    take,
+                                    {after->first, stretch.text.size() - take, stretch.version},
+                                    stretch.text.data() + stretch.text.size() - take});
             count -= take;
             p = after->first;
         } else {
@@ -296,16 +299,13 @@ void ReplacedCopy::read_before(Stretches::const_iterator after, std::size_t coun
                 break;
             p -= take;
             count -= take;
-            segments.push_back({0, take, {p, 0, 0}});
+            segments.push_back({0, take, {p, 0, 0}, m_text.data() + p});
         }
     }
     std::reverse(segments.begin() + std::ptrdiff_t(first_segment), segments.end());
     for (auto it = segments.begin() + std::ptrdiff_t(first_segment); it != segments.end(); ++it) {
         it->window_offset = window.size();
-        if (it->start.version == 0)
-            window.append(m_text, it->start.t, it->size);
-        else
-            window.append(m_stretches.at(it->start.t).text, it->start.o, it->size);
+        window.append(it->bytes, it->size);
     }
 }
 

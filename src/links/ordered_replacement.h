@@ -99,6 +99,7 @@ class ReplacedCopy {
     struct Segment {
         std::size_t window_offset, size;
         Spot start;
+        const char* bytes = nullptr; // where they are read from, while the window is built
     };
 
     void build(const std::vector<ReplacePass>& passes);

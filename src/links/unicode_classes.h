@@ -23,6 +23,11 @@ std::string unicode_pattern(std::string_view pattern);
 // The character that starts at byte `pos` and its length in bytes. A byte that does not start a valid
 // UTF-8 sequence counts as one character U+FFFD.
 std::pair<char32_t, std::size_t> decode_utf8_at(std::string_view text, std::size_t pos);
+// The same, with ASCII read without a call: most text is ASCII, and the scanners read every character.
+inline std::pair<char32_t, std::size_t> char_at(std::string_view text, std::size_t pos) {
+    auto byte = static_cast<unsigned char>(text[pos]);
+    return byte < 0x80 ? std::pair<char32_t, std::size_t>{byte, 1} : decode_utf8_at(text, pos);
+}
 
 // Whether a character belongs to the classes above, for code that scans text without a regex.
 bool is_word_char(char32_t c);

@@ -8,6 +8,9 @@ namespace {
 
 // The length of the White_Space character that ends just before `end`, or 0.
 std::size_t space_before(std::string_view text, std::size_t end) {
+    // Trimming runs once a line of the HTML, where most characters are ASCII.
+    if (static_cast<unsigned char>(text[end - 1]) < 0x80)
+        return is_white_space(char32_t(text[end - 1])) ? 1 : 0;
     std::size_t start = end - 1;
     while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
         --start;
@@ -26,7 +29,7 @@ bool is_white_space(char32_t c) {
 std::string_view trim_white_space(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
-        auto [c, length] = decode_utf8_at(text, begin);
+        auto [c, length] = char_at(text, begin);
         if (!is_white_space(c))
             break;
         begin += length;
@@ -45,7 +48,7 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t start = 0, pos = 0;
     while (pos < text.size()) {
-        auto [c, length] = decode_utf8_at(text, pos);
+        auto [c, length] = char_at(text, pos);
         if (is_white_space(c)) {
             if (pos > start)
                 words.push_back(text.substr(start, pos - start));
