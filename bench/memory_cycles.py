@@ -4,7 +4,8 @@ settings window was opened and closed 50 times, each read after a rest. Printed 
 same figure over the first 10 cycles of the run. File-backed pages are left out: their shares move with
 what other programs map. Each read is the least seen over its rest: a closed settings page is garbage in
 the shared web process until JavaScriptCore's next full collection, which an idle process runs within
-tens of seconds, so a single read after a short rest lands before or after it by chance."""
+tens of seconds, so a single read after a short rest lands before or after it by chance. The popup's page
+leaves its garbage there as well."""
 import os
 import subprocess
 import sys
@@ -21,7 +22,7 @@ from xtest_chord import Keyboard
 POPUP_CYCLES = 500
 SETTINGS_CYCLES = 50
 FIRST = 10
-REST_S = {"popup": 8, "settings": 45}
+REST_S = 45
 SAMPLE_S = 1
 HOTKEY = "ctrl+shift+space"
 SETTINGS_TITLE = "Wordlark Settings"
@@ -32,26 +33,26 @@ def own_kib(pid):
     return tree_kib(pid, ("Pss_Anon", "Pss_Shmem"))
 
 
-def rested(pid, rest_s):
+def rested(pid):
     least = own_kib(pid)
-    end = time.monotonic() + rest_s
+    end = time.monotonic() + REST_S
     while time.monotonic() < end:
         time.sleep(SAMPLE_S)
         least = min(least, own_kib(pid))
     return least
 
 
-def growth(pid, cycle, count, rest_s):
+def growth(pid, cycle, count):
     """Runs `count` cycles after a warm-up; the growth per cycle over the first FIRST and over all."""
     for _ in range(FIRST):
         cycle()
-    start = rested(pid, rest_s)
+    start = rested(pid)
     for _ in range(FIRST):
         cycle()
-    first = rested(pid, rest_s)
+    first = rested(pid)
     for _ in range(count - FIRST):
         cycle()
-    last = rested(pid, rest_s)
+    last = rested(pid)
     return (last - start) / count, (first - start) / FIRST
 
 
@@ -74,7 +75,7 @@ def popup_cycles(home):
 
     try:
         time.sleep(3)  # start-up: the hidden floating window, the hotkey
-        return growth(program.process.pid, cycle, POPUP_CYCLES, REST_S["popup"])
+        return growth(program.process.pid, cycle, POPUP_CYCLES)
     finally:
         keyboard.close()
         watcher.close()
@@ -104,7 +105,7 @@ def settings_cycles(home):
             xdotool("key", "alt+F4")
             wait_until(lambda: not visible_windows("^%s$" % SETTINGS_TITLE), "the settings window closes")
 
-        return growth(program.process.pid, cycle, SETTINGS_CYCLES, REST_S["settings"])
+        return growth(program.process.pid, cycle, SETTINGS_CYCLES)
     finally:
         program.end()
         tray.stop()
@@ -116,12 +117,11 @@ def main():
         with tempfile.TemporaryDirectory() as home:
             per_cycle, first = run(home)
         rows.append((name, count, per_cycle, first))
-    print("own memory growth per cycle, kB (each read the least over its rest)")
-    print(f"{'cycles':<10} {'count':>6} {'rest s':>7} {'per cycle':>10} {'first 10':>9} {'/ first 10':>11} {'goal':>6}")
+    print(f"own memory growth per cycle, kB (each read the least over {REST_S} s of rest)")
+    print(f"{'cycles':<10} {'count':>6} {'per cycle':>10} {'first 10':>9} {'/ first 10':>11} {'goal':>6}")
     for name, count, per_cycle, first in rows:
         ratio = per_cycle / first if first > 0 else float("nan")
-        print(f"{name:<10} {count:>6} {REST_S[name]:>7} {per_cycle:>10.1f} {first:>9.1f} {ratio:>11.2f}"
-              f" {GOALS_KB[name]:>6}")
+        print(f"{name:<10} {count:>6} {per_cycle:>10.1f} {first:>9.1f} {ratio:>11.2f} {GOALS_KB[name]:>6}")
     return 0
 
 
