@@ -3,7 +3,7 @@ OpenAI-compatible server on 127.0.0.1 answering with a text as long. Times from 
 the result drawn on screen (two frames after the result box is in the page), the longest the page's main
 thread went without running a 5 ms timer meanwhile (until a second after the result is drawn), and the
 program's PSS (program and WebKit processes) at the end above its PSS idle before the selection, read 3 s after
-the result is drawn and again after a rest of 15 s more, once the page's own garbage is collected."""
+the result is drawn and again after a rest of 15 s more, in which the page's garbage is usually collected."""
 import http.server
 import json
 import os

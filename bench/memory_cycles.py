@@ -3,9 +3,9 @@ WebKit processes) after the floating popup was shown and hidden 500 times by the
 settings window was opened and closed 50 times, each read after a rest. Printed per cycle, beside the
 same figure over the first 10 cycles of the run. File-backed pages are left out: their shares move with
 what other programs map. Each read is the least seen over its rest: a closed settings page is garbage in
-the shared web process until JavaScriptCore's next full collection, which an idle process runs within
-tens of seconds, so a single read after a short rest lands before or after it by chance. The popup's page
-leaves its garbage there as well."""
+the shared web process until JavaScriptCore's next full collection, which an idle process may run within
+tens of seconds or not at all, so a single read lands before or after it by chance; a run in which none
+came shows the pages' heaps as growth. The popup's page leaves its garbage there as well."""
 import os
 import subprocess
 import sys
