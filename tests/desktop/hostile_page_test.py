@@ -92,6 +92,13 @@ def children(pid):
     return [int(p) for p in found.stdout.split()]
 
 
+def executable_name(pid):
+    try:
+        return os.path.basename(os.readlink(f"/proc/{pid}/exe"))
+    except OSError:
+        return ""  # gone already
+
+
 def process_of(executable):
     """The pid of the running program started from `executable`."""
     for entry in os.listdir("/proc"):
@@ -223,7 +230,7 @@ def check_environments(binary, recorded):
         return
     check("the program's own environment block has no default key",
           secret_in(environment_of(f"/proc/{program}/environ")), False)
-    webkit = {pid: os.path.basename(os.readlink(f"/proc/{pid}/exe")) for pid in children(program)}
+    webkit = {pid: executable_name(pid) for pid in children(program)}
     webkit = {pid: name for pid, name in webkit.items() if name.startswith("WebKit")}
     check("the program runs a web process", any(n.startswith("WebKitWebProcess") for n in webkit.values()), True)
     for pid, name in webkit.items():
