@@ -4,9 +4,9 @@ the result drawn on screen (two frames after the result box is in the page), the
 thread went without running a 5 ms timer meanwhile (until a second after the result is drawn), and the
 program's PSS (program and WebKit processes) at the end above its PSS idle before the selection, read 3 s after
 the result is drawn and again after a rest of 15 s more, in which the page's garbage is usually collected.
-Beside them the longest the program's GTK main loop took to answer, from the click until the history entry is
-saved, next to the same over 3 s idle: main_loop_probe reads a property of its tray item over the session bus
-every 20 ms, and the main loop is what answers it."""
+Beside them the longest the program's GTK main loop took to answer, from the click until the result is drawn
+and from then until the history entry (both texts) is saved, next to the same over 3 s idle: main_loop_probe
+reads a property of the program's tray item over the session bus every 20 ms, and the main loop answers it."""
 import glob
 import http.server
 import json
@@ -95,12 +95,16 @@ def start_main_loop_probe(pid):
                             stdout=subprocess.PIPE, text=True)
 
 
-def main_loop_longest(probe):
-    """The probe's longest answer in ms since it started."""
+def main_loop_answers(probe):
+    """The probe's answers since it started: when each was asked (time.monotonic()) and how long it took in ms."""
     out, _ = probe.communicate(timeout=WAIT_S)
     if probe.returncode:
         raise RuntimeError("the main loop probe failed")
-    return float(out)
+    return [tuple(map(float, line.split())) for line in out.splitlines()]
+
+
+def longest(answers, start=float("-inf"), end=float("inf")):
+    return max((took for asked, took in answers if start <= asked < end), default=0.0)
 
 
 def wait_for_history(env, length):
@@ -145,7 +149,7 @@ def one_size(size):
             pid = program_pid()
             probe = start_main_loop_probe(pid)
             time.sleep(3)
-            loop_idle = main_loop_longest(probe)
+            loop_idle = longest(main_loop_answers(probe))
             idle = tree_kib(pid, ("Pss",))
             # The selection: PRIMARY held by the client window in front, longer than its field can hold.
             selection = os.path.join(home, "selection.txt")
@@ -159,16 +163,17 @@ def one_size(size):
             probe = start_main_loop_probe(pid)
             driver.click(driver.find_element('button[data-action-id="rewrite"]'))
             drawn = page_value(driver, "return window.__big.drawn")
+            drawn_at = time.monotonic() - (time.time() - drawn / 1000)
             time.sleep(1)
-            longest = page_value(driver, "return window.__big.longest")
+            stall = page_value(driver, "return window.__big.longest")
             time.sleep(2)
             grown = tree_kib(pid, ("Pss",)) - idle
             time.sleep(REST_S)
             rested = tree_kib(pid, ("Pss",)) - idle
             wait_for_history(env, len(text))
-            loop_busy = main_loop_longest(probe)
-            return ((drawn - server.replied) / 1000, longest, grown / 1024, rested / 1024, size / 1e6,
-                    loop_busy, loop_idle)
+            answers = main_loop_answers(probe)
+            return ((drawn - server.replied) / 1000, stall, grown / 1024, rested / 1024, size / 1e6,
+                    (longest(answers, end=drawn_at), longest(answers, start=drawn_at), loop_idle))
     finally:
         if client is not None:
             client.kill()
@@ -180,12 +185,12 @@ def one_size(size):
 def main():
     print(f"{'selection':<10} {'reply -> drawn s':>17} {'goal':>6} {'longest stall ms':>17} {'goal':>6} "
           f"{'PSS above idle MB':>18} {'/ text size':>12} {f'after {REST_S} s':>12} {'/ text size':>12} {'goal':>6} "
-          f"{'main loop longest ms':>21} {'idle':>6}")
+          f"{'main loop longest ms: to drawn':>31} {'then':>6} {'idle':>6}")
     for size, goal_s, goal_stall in SIZES:
-        seconds, longest, grown_mb, rested_mb, text_mb, loop_ms, loop_idle_ms = one_size(size)
-        print(f"{size / 1e6:>7.0f} MB {seconds:>17.2f} {goal_s:>6.1f} {longest:>17.0f} {goal_stall:>6} "
+        seconds, stall, grown_mb, rested_mb, text_mb, loop = one_size(size)
+        print(f"{size / 1e6:>7.0f} MB {seconds:>17.2f} {goal_s:>6.1f} {stall:>17.0f} {goal_stall:>6} "
               f"{grown_mb:>18.0f} {grown_mb / text_mb:>12.1f} {rested_mb:>12.0f} {rested_mb / text_mb:>12.1f}"
-              f" {3:>6} {loop_ms:>21.0f} {loop_idle_ms:>6.0f}", flush=True)
+              f" {3:>6} {loop[0]:>31.0f} {loop[1]:>6.0f} {loop[2]:>6.0f}", flush=True)
     return 0
 
 

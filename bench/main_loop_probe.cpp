@@ -1,13 +1,15 @@
-// Reads a property of a program's tray item over the session bus every 20 ms, until its standard input
-// closes, and prints the longest answer in milliseconds. The program's GTK main loop is what answers, so
-// this is the longest the main loop was held up meanwhile (plus one bus round trip).
+// Reads a property of a program's tray item over the session bus every 20 ms until its standard input
+// closes, then prints a line for each answer: when it was asked (seconds of CLOCK_MONOTONIC) and how long
+// it took in milliseconds. The program's GTK main loop is what answers, so a long answer is the main loop
+// held up meanwhile (plus one bus round trip).
 // usage: main_loop_probe BUS_NAME
 #include <gio/gio.h>
 #include <poll.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,7 +22,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "main_loop_probe: no session bus: %s\n", error->message);
         return 1;
     }
-    double longest = 0;
+    using Seconds = std::chrono::duration<double>;
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    std::vector<std::pair<double, double>> answers;
     pollfd input{0, POLLIN, 0};
     while (poll(&input, 1, 20) == 0) {
         auto asked = std::chrono::steady_clock::now();
@@ -33,11 +37,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         g_variant_unref(answer);
-        longest = std::max(
-            longest,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
+        answers.emplace_back(Seconds(asked.time_since_epoch()).count(),
+                             Milliseconds(std::chrono::steady_clock::now() - asked).count());
     }
-    std::printf("%.1f\n", longest);
+    for (auto [asked, took] : answers)
+        std::printf("%.3f %.1f\n", asked, took);
     g_object_unref(bus);
     return 0;
 }
