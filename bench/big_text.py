@@ -5,8 +5,9 @@ thread went without running a 5 ms timer meanwhile (until a second after the res
 program's PSS (program and WebKit processes) at the end above its PSS idle before the selection, read 3 s after
 the result is drawn and again after a rest of 15 s more, in which the page's garbage is usually collected.
 Beside them the longest the program's GTK main loop took to answer, from the click until the result is drawn
-and from then until the history entry (both texts) is saved, next to the same over 3 s idle: main_loop_probe
-reads a property of the program's tray item over the session bus every 20 ms, and the main loop answers it."""
+and from then until the rest is over and the history entry (both texts) is saved, next to the same over 3 s
+idle: main_loop_probe reads a property of the program's tray item over the session bus every 20 ms, and the
+main loop answers it."""
 import glob
 import http.server
 import json
