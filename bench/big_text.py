@@ -3,7 +3,12 @@ OpenAI-compatible server on 127.0.0.1 answering with a text as long. Times from 
 the result drawn on screen (two frames after the result box is in the page), the longest the page's main
 thread went without running a 5 ms timer meanwhile (until a second after the result is drawn), and the
 program's PSS (program and WebKit processes) at the end above its PSS idle before the selection, read 3 s after
-the result is drawn and again after a rest of 15 s more, in which the page's garbage is usually collected."""
+the result is drawn and again after a rest of 15 s more, in which the page's garbage is usually collected.
+Beside them the longest the program's GTK main loop took to answer, from the click until the result is drawn
+and from then until the rest is over and the history entry (both texts) is saved, next to the same over 3 s
+idle: main_loop_probe reads a property of the program's tray item over the session bus every 20 ms, and the
+main loop answers it."""
+import glob
 import http.server
 import json
 import os
@@ -17,6 +22,7 @@ from process_memory import tree_kib
 from popup_window import BINARY, CLIENT, press_hotkey_until_revealed
 from webdriver import Driver, WebDriverError, program_environment
 
+PROBE = os.path.join(os.environ["WORDLARK_BUILD"], "bench", "main_loop_probe")
 SIZES = ((1_000_000, 0.5, 100), (10_000_000, 1.5, 200))  # bytes, goal s after the reply, goal stall ms
 WAIT_S = 180
 REST_S = 15
@@ -85,6 +91,34 @@ def program_pid():
     raise RuntimeError("the program is not running")
 
 
+def start_main_loop_probe(pid):
+    return subprocess.Popen([PROBE, f"org.kde.StatusNotifierItem-{pid}-1"], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, text=True)
+
+
+def main_loop_answers(probe):
+    """The probe's answers since it started: when each was asked (time.monotonic()) and how long it took in ms."""
+    out, _ = probe.communicate(timeout=WAIT_S)
+    if probe.returncode:
+        raise RuntimeError("the main loop probe failed")
+    return [tuple(map(float, line.split())) for line in out.splitlines()]
+
+
+def longest(answers, start=float("-inf"), end=float("inf")):
+    return max((took for asked, took in answers if start <= asked < end), default=0.0)
+
+
+def wait_for_history(env, length):
+    """Until the settings file holds both texts of the history entry."""
+    deadline = time.monotonic() + WAIT_S
+    while time.monotonic() < deadline:
+        files = glob.glob(os.path.join(env["XDG_CONFIG_HOME"], "*", "wordlark-settings.json"))
+        if files and os.path.getsize(files[0]) >= 2 * length:
+            return
+        time.sleep(0.1)
+    raise TimeoutError("the history entry was never saved")
+
+
 def page_value(driver, script):
     """The script's first truthy answer; a frozen page may keep a single call waiting for long."""
     deadline = time.monotonic() + WAIT_S
@@ -114,7 +148,9 @@ def one_size(size):
         with Driver(BINARY, env=env) as driver:
             driver.wait_for("return document.readyState === 'complete'")
             pid = program_pid()
+            probe = start_main_loop_probe(pid)
             time.sleep(3)
+            loop_idle = longest(main_loop_answers(probe))
             idle = tree_kib(pid, ("Pss",))
             # The selection: PRIMARY held by the client window in front, longer than its field can hold.
             selection = os.path.join(home, "selection.txt")
@@ -125,15 +161,20 @@ def one_size(size):
             driver.wait_for("return !!document.querySelector('button[data-action-id=\"rewrite\"]')",
                             timeout=WAIT_S)
             driver.execute_script(STAMPS)
+            probe = start_main_loop_probe(pid)
             driver.click(driver.find_element('button[data-action-id="rewrite"]'))
             drawn = page_value(driver, "return window.__big.drawn")
+            drawn_at = time.monotonic() - (time.time() - drawn / 1000)
             time.sleep(1)
-            longest = page_value(driver, "return window.__big.longest")
+            stall = page_value(driver, "return window.__big.longest")
             time.sleep(2)
             grown = tree_kib(pid, ("Pss",)) - idle
             time.sleep(REST_S)
             rested = tree_kib(pid, ("Pss",)) - idle
-            return (drawn - server.replied) / 1000, longest, grown / 1024, rested / 1024, size / 1e6
+            wait_for_history(env, len(text))
+            answers = main_loop_answers(probe)
+            return ((drawn - server.replied) / 1000, stall, grown / 1024, rested / 1024, size / 1e6,
+                    (longest(answers, end=drawn_at), longest(answers, start=drawn_at), loop_idle))
     finally:
         if client is not None:
             client.kill()
@@ -144,12 +185,13 @@ def one_size(size):
 
 def main():
     print(f"{'selection':<10} {'reply -> drawn s':>17} {'goal':>6} {'longest stall ms':>17} {'goal':>6} "
-          f"{'PSS above idle MB':>18} {'/ text size':>12} {f'after {REST_S} s':>12} {'/ text size':>12} {'goal':>6}")
+          f"{'PSS above idle MB':>18} {'/ text size':>12} {f'after {REST_S} s':>12} {'/ text size':>12} {'goal':>6} "
+          f"{'main loop longest ms: to drawn':>31} {'then':>6} {'idle':>6}")
     for size, goal_s, goal_stall in SIZES:
-        seconds, longest, grown_mb, rested_mb, text_mb = one_size(size)
-        print(f"{size / 1e6:>7.0f} MB {seconds:>17.2f} {goal_s:>6.1f} {longest:>17.0f} {goal_stall:>6} "
+        seconds, stall, grown_mb, rested_mb, text_mb, loop = one_size(size)
+        print(f"{size / 1e6:>7.0f} MB {seconds:>17.2f} {goal_s:>6.1f} {stall:>17.0f} {goal_stall:>6} "
               f"{grown_mb:>18.0f} {grown_mb / text_mb:>12.1f} {rested_mb:>12.0f} {rested_mb / text_mb:>12.1f}"
-              f" {3:>6}", flush=True)
+              f" {3:>6} {loop[0]:>31.0f} {loop[1]:>6.0f} {loop[2]:>6.0f}", flush=True)
     return 0
 
 

@@ -3,10 +3,13 @@
 // dispatch itself (parse, name match, task start, reply hand-over).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <future>
 
 #include "commands/dispatch/dispatch.h"
+#include "shell/page_message_queue.h"
 #include "shell/page_messages.h"
+#include "support/fakes.h"
 
 using namespace wordlark;
 
@@ -35,23 +38,91 @@ void BM_InvokeHandlerRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_InvokeHandlerRoundTrip)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime();
 
+std::shared_ptr<const PageMessages> page_router(const AppHandle& app) {
+    auto grant = AccessCheck::from_capability(nlohmann::json::parse(
+        R"({"windows": ["floating", "settings"], "local": true, "permissions": ["event.listen"]})"));
+    return std::make_shared<const PageMessages>(
+        std::move(*grant), std::map<std::string, ShellOperation>{},
+        [app](IpcCall call) { return invoke_handler(app, std::move(call)); });
+}
+
+const PageCaller kCaller{"floating", true};
+
 // The same call as the shell's message router sees it: caller check, access rules, then the dispatcher.
 void BM_PageMessageRoundTrip(benchmark::State& state) {
     auto app = bare_app();
-    auto grant = AccessCheck::from_capability(nlohmann::json::parse(
-        R"({"windows": ["floating", "settings"], "local": true, "permissions": ["event.listen"]})"));
-    PageMessages router(std::move(*grant), {},
-                        [app](IpcCall call) { return invoke_handler(app, std::move(call)); });
-    const PageCaller caller{"floating", true};
+    auto router = page_router(app);
     for (auto _ : state) {
         std::promise<Result<IpcReply>> answer;
         auto done = answer.get_future();
-        router.handle_message(kMessage, caller,
-                              [&answer](Result<IpcReply> reply) { answer.set_value(std::move(reply)); });
+        router->handle_message(kMessage, kCaller,
+                               [&answer](Result<IpcReply> reply) { answer.set_value(std::move(reply)); });
         benchmark::DoNotOptimize(done.get());
     }
 }
 BENCHMARK(BM_PageMessageRoundTrip)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The same through a window's message queue, as the pages' messages go: beside the one above.
+void BM_QueuedPageMessageRoundTrip(benchmark::State& state) {
+    auto app = bare_app();
+    PageMessageQueue queue(page_router(app), app.facilities().runtime,
+                           std::make_shared<testing::FakeMainThread>());
+    for (auto _ : state) {
+        std::promise<Result<IpcReply>> answer;
+        auto done = answer.get_future();
+        queue.add(kMessage, kCaller,
+                  [&answer](Result<IpcReply> reply) { answer.set_value(std::move(reply)); });
+        benchmark::DoNotOptimize(done.get());
+    }
+}
+BENCHMARK(BM_QueuedPageMessageRoundTrip)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime();
+
+// How long a message the size of a history entry of two 10 MB texts holds the main thread from its arrival
+// until the main thread is free again: routed where it arrives (0), or through the window's queue (1),
+// whose worker parses it. The command answers at once.
+void BM_LongMessageOnTheMainThread(benchmark::State& state) {
+    auto app = bare_app();
+    auto main = std::make_shared<testing::FakeMainThread>();
+    auto router = page_router(app);
+    std::optional<PageMessageQueue> queue;
+    if (state.range(0))
+        run_on_main(*main, [&] { queue.emplace(router, app.facilities().runtime, main); });
+    std::string line = "the quick report shows that our team delivered every change on time and with care\n";
+    std::string text;
+    while (text.size() < 10'000'000)
+        text += line;
+    const auto entry = nlohmann::json({{"cmd", "check_pasteable"},
+                                       {"args",
+                                        {{"item",
+                                          {{"inputText", text},
+                                           {"outputText", text},
+                                           {"actionLabel", "Rewrite"},
+                                           {"isFavorite", false}}}}}})
+                           .dump();
+    for (auto _ : state) {
+        std::string message = entry;
+        std::promise<Result<IpcReply>> answer;
+        auto done = answer.get_future();
+        auto reply = [&answer](Result<IpcReply> outcome) { answer.set_value(std::move(outcome)); };
+        auto held = run_on_main(*main, [&] {
+            auto start = std::chrono::steady_clock::now();
+            if (queue)
+                queue->add(std::move(message), kCaller, reply);
+            else
+                router->handle_message(message, kCaller, reply);
+            return std::chrono::steady_clock::now() - start;
+        });
+        state.SetIterationTime(std::chrono::duration<double>(held).count());
+        benchmark::DoNotOptimize(done.get());
+    }
+    run_on_main(*main, [&] { queue.reset(); });
+}
+BENCHMARK(BM_LongMessageOnTheMainThread)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 
 // Reading a hostile message costs time in proportion to its length, however it nests: refused deep
 // messages (N levels), and accepted wide ones (N empty objects in one list).

@@ -2,17 +2,32 @@
 
 namespace wordlark {
 
+namespace {
+
+Error not_our_page() { return make_error("Refused: the page is not one of the application's own"); }
+
+} // namespace
+
 PageMessages::PageMessages(AccessCheck access, std::map<std::string, ShellOperation> operations,
                            std::function<bool(IpcCall)> invoke)
     : m_access(std::move(access)), m_operations(std::move(operations)), m_invoke(std::move(invoke)) {}
 
 void PageMessages::handle_message(const std::string& text, const PageCaller& caller, PageReply reply) const {
+    route(read(text, caller), caller, std::move(reply));
+}
+
+Result<IpcCall> PageMessages::read(const std::string& text, const PageCaller& caller) {
+    if (!caller.local_page)
+        return not_our_page();
+    return parse_ipc_message(text);
+}
+
+void PageMessages::route(Result<IpcCall> call, const PageCaller& caller, PageReply reply) const {
     // A page that is not ours gets nothing, not even the application's commands.
     if (!caller.local_page) {
-        reply(make_error("Refused: the page is not one of the application's own"));
+        reply(not_our_page());
         return;
     }
-    auto call = parse_ipc_message(text);
     if (!call) {
         reply(call.error());
         return;

@@ -34,6 +34,11 @@ class PageMessages {
 
     void handle_message(const std::string& text, const PageCaller& caller, PageReply reply) const;
 
+    // handle_message in its two steps, for a message parsed away from where it is routed. read() is safe
+    // from any thread and refuses a page that is not ours without parsing.
+    static Result<IpcCall> read(const std::string& text, const PageCaller& caller);
+    void route(Result<IpcCall> call, const PageCaller& caller, PageReply reply) const;
+
   private:
     AccessCheck m_access;
     std::map<std::string, ShellOperation> m_operations;

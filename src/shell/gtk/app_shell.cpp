@@ -240,10 +240,12 @@ Result<std::unique_ptr<AppShell>> AppShellBuilder::build(AppContext context) {
         auto facilities = weak.lock();
         return facilities && invoke && invoke(facilities, std::move(call));
     };
-    windows->set_router(std::make_shared<const PageMessages>(
-        std::move(*access),
-        gtk::make_shell_operations(windows, facilities->dialogs, facilities->opener, facilities->runtime),
-        std::move(invoke)));
+    windows->set_router(
+        std::make_shared<const PageMessages>(
+            std::move(*access),
+            gtk::make_shell_operations(windows, facilities->dialogs, facilities->opener, facilities->runtime),
+            std::move(invoke)),
+        facilities->runtime);
 
     return std::unique_ptr<AppShell>(std::make_unique<GtkAppShell>(facilities, impl.setup));
 }

@@ -22,6 +22,8 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
         static_cast<PageWindow*>(data)->listeners.clear();
         static_cast<PageWindow*>(data)->subscribed.clear();
         static_cast<PageWindow*>(data)->parts.clear();
+        if (auto& messages = static_cast<PageWindow*>(data)->messages)
+            messages->clear();
     }
     if (event == WEBKIT_LOAD_FINISHED)
         g_debug("page loaded: %s", webkit_web_view_get_uri(view));
@@ -100,12 +102,12 @@ Result<void> PageWindows::remove_listener(const std::string& label, const std::s
     return {};
 }
 
-void PageWindows::on_page_message(WebKitUserContentManager* source, const std::string& text,
+void PageWindows::on_page_message(WebKitUserContentManager* source, std::string text,
                                   std::optional<PageMessagePart> part, PageReply reply) {
     // The content manager belongs to exactly one web view, which tells the calling window.
     auto match = std::find_if(m_windows.begin(), m_windows.end(),
                               [source](const auto& entry) { return entry.second->content.get() == source; });
-    if (match == m_windows.end() || !m_router) {
+    if (match == m_windows.end() || !match->second->messages) {
         reply(make_error("Refused: the message comes from no window of the application"));
         return;
     }
@@ -118,10 +120,10 @@ void PageWindows::on_page_message(WebKitUserContentManager* source, const std::s
             reply(IpcReply(nullptr));
             return;
         }
-        m_router->handle_message(*whole, caller, std::move(reply));
+        match->second->messages->add(std::move(*whole), caller, std::move(reply));
         return;
     }
-    m_router->handle_message(text, caller, std::move(reply));
+    match->second->messages->add(std::move(text), caller, std::move(reply));
 }
 
 } // namespace wordlark::gtk

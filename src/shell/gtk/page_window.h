@@ -5,12 +5,14 @@
 // page_events.cpp. Main thread only.
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "shell/event_backlog.h"
 #include "shell/gtk/page_windows.h"
 #include "shell/message_parts.h"
+#include "shell/page_message_queue.h"
 
 namespace wordlark::gtk {
 
@@ -27,6 +29,7 @@ struct PageWindows::PageWindow {
     EventBacklog backlog;                       // events sent before the page listened to their name
     guint backlog_expiry = 0;                   // lets go of the backlog's stale events, while it holds any
     MessageParts parts;                         // messages of the page now loaded that come in parts
+    std::optional<PageMessageQueue> messages;   // the page's messages on their way to the router
     int press_x = 0, press_y = 0;               // where the last primary press on the page was, on screen
     std::function<void(WindowEvent)> watcher;
     bool asking_to_close = false; // a close asked the page, or the user, and awaits the answer

@@ -64,7 +64,10 @@ PageWindows::~PageWindows() {
     }
 }
 
-void PageWindows::set_router(std::shared_ptr<const PageMessages> router) { m_router = std::move(router); }
+void PageWindows::set_router(std::shared_ptr<const PageMessages> router, std::shared_ptr<Runtime> runtime) {
+    m_router = std::move(router);
+    m_runtime = std::move(runtime);
+}
 
 PageWindow* PageWindows::find(const std::string& label) {
     auto found = m_windows.find(label);
@@ -138,10 +141,12 @@ Result<void> PageWindows::create_on_main(const WindowOptions& o) {
     gtk_window_set_skip_pager_hint(window, o.skip_taskbar);
 
     page->content =
-        make_script_interface(m_main, [this](WebKitUserContentManager* source, const std::string& text,
+        make_script_interface(m_main, [this](WebKitUserContentManager* source, std::string text,
                                              std::optional<PageMessagePart> part, PageReply reply) {
-            on_page_message(source, text, part, std::move(reply));
+            on_page_message(source, std::move(text), part, std::move(reply));
         });
+    if (m_router)
+        page->messages.emplace(m_router, m_runtime, m_main);
     // A view related to one that exists shares its web process: a second window costs a page, not a
     // process. Each keeps its own content manager, so its own bridge and the check of who calls.
     WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->view;

@@ -15,6 +15,7 @@
 #include "shell/gtk/script_interface.h"
 #include "shell/main_thread.h"
 #include "shell/page_messages.h"
+#include "shell/runtime.h"
 #include "shell/windows.h"
 
 namespace wordlark {
@@ -33,8 +34,9 @@ class PageWindows : public Windows, public Events {
                 std::shared_ptr<WindowRules> rules, bool automation);
     ~PageWindows() override;
 
-    // Where the pages' messages go; set once, before the first window.
-    void set_router(std::shared_ptr<const PageMessages> router);
+    // Where the pages' messages go, and the runtime that parses the long ones; set once, before the first
+    // window.
+    void set_router(std::shared_ptr<const PageMessages> router, std::shared_ptr<Runtime> runtime);
 
     bool find_window(const std::string& label) override;
     Result<void> create_window(const WindowOptions& options) override;
@@ -69,7 +71,7 @@ class PageWindows : public Windows, public Events {
     // Runs step(window) on the main thread for the window labelled `label`, or fails without one.
     template <class F> auto on_window(const std::string& label, F step);
     Result<void> create_on_main(const WindowOptions& options);
-    void on_page_message(WebKitUserContentManager* source, const std::string& text,
+    void on_page_message(WebKitUserContentManager* source, std::string text,
                          std::optional<PageMessagePart> part, PageReply reply);
     WebKitWebView* automation_web_view();
     bool skips_taskbar(const WindowOptions& options) const;
@@ -87,6 +89,7 @@ class PageWindows : public Windows, public Events {
     std::shared_ptr<WindowRules> m_rules;
     bool m_automation;
     std::shared_ptr<const PageMessages> m_router;
+    std::shared_ptr<Runtime> m_runtime;
     GObjectRef<WebKitWebContext> m_web_context;
     GObjectRef<WebKitSettings> m_web_settings;
     GObjectRef<GdkPixbuf> m_icon;

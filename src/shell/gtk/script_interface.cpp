@@ -84,7 +84,7 @@ gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitSc
         page_reply(make_error("invalid IPC message: not JSON text"));
         return TRUE;
     }
-    script->sink(manager, part->second, part->first, std::move(page_reply));
+    script->sink(manager, std::move(part->second), part->first, std::move(page_reply));
     return TRUE;
 }
 

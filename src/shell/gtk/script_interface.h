@@ -21,7 +21,7 @@ struct PageMessagePart {
 
 // Receives one message of a page, or one part of it: the content manager it came through, its text, the
 // part it is (none for a whole message), and its reply.
-using PageMessageSink = std::function<void(WebKitUserContentManager* source, const std::string& text,
+using PageMessageSink = std::function<void(WebKitUserContentManager* source, std::string text,
                                            std::optional<PageMessagePart> part, PageReply reply)>;
 
 // A content manager for one web view: the injected script at document start in the top frame, and the
