@@ -24,14 +24,20 @@ struct PendingReply {
     ~PendingReply() { webkit_script_message_reply_unref(reply); }
 };
 
-void send_reply(PendingReply& pending, const Result<IpcReply>& outcome) {
-    if (!outcome) {
-        webkit_script_message_reply_return_error_message(pending.reply, outcome.error().message.c_str());
+// The answer as the page receives it: JSON text, parsed by the injected script, so that null and nested
+// values reach the page unchanged; or the rejection text.
+Result<std::string> reply_text(const Result<IpcReply>& outcome) {
+    if (!outcome)
+        return outcome.error();
+    return outcome->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void send_reply(PendingReply& pending, const Result<std::string>& text) {
+    if (!text) {
+        webkit_script_message_reply_return_error_message(pending.reply, text.error().message.c_str());
         return;
     }
-    // JSON text, parsed by the injected script, so that null and nested values reach the page unchanged.
-    auto text = outcome->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    auto value = GObjectRef<JSCValue>::adopt(jsc_value_new_string(pending.js.get(), text.c_str()));
+    auto value = GObjectRef<JSCValue>::adopt(jsc_value_new_string(pending.js.get(), text->c_str()));
     webkit_script_message_reply_return_value(pending.reply, value.get());
 }
 
@@ -41,7 +47,8 @@ PageReply make_reply(std::shared_ptr<MainThread> main, WebKitScriptMessageReply*
     return [main = std::move(main), pending](Result<IpcReply> outcome) {
         if (pending->answered.exchange(true))
             return;
-        main->post([pending, outcome = std::move(outcome)] { send_reply(*pending, outcome); });
+        // A long reply is written out where it was answered, not on the main thread.
+        main->post([pending, text = reply_text(outcome)] { send_reply(*pending, text); });
     };
 }
 
