@@ -53,7 +53,7 @@ def prose(size):
     while length < size:
         line = " ".join(words[(i + k) % len(words)] for k in range(14)) + "."
         lines.append(line if i % 6 else "")
-        length += len(line) + 1
+        length += len(lines[-1]) + 1
         i += 1
     return "\n".join(lines)[:size]
 
