@@ -1,5 +1,7 @@
 #include "links/extract_links.h"
 
+#include <algorithm>
+
 #include <re2/re2.h>
 
 #include "links/colon_pairs.h"
@@ -22,14 +24,11 @@ const RE2& paren_regex() {
     return *regex;
 }
 
-std::string clean_url(std::string_view group) {
+std::string_view clean_url(std::string_view group, LinkEntries& entries) {
     std::string_view url = trim_white_space(group);
     while (!url.empty() && std::string_view(")}].,;:!?").find(url.back()) != std::string_view::npos)
         url.remove_suffix(1);
-    std::string_view scheme = url.starts_with("http") ? "" : "https://";
-    std::string clean;
-    clean.reserve(scheme.size() + url.size());
-    return clean.append(scheme).append(url);
+    return url.starts_with("http") ? url : entries.keep({"https://", url});
 }
 
 // The matches of the parenthesis pattern, leftmost-first, each scan starting where the last ended. Only the
@@ -48,23 +47,23 @@ std::vector<std::string_view> paren_matches(std::string_view text) {
 // The groups of a parenthesis match follow from its text. [\w\s] and \s exclude '(', so the label and the
 // white space after it run to the first '(', and the address from there to the closing ')'. The lazy
 // label leaves the white space before '(' to \s*, which trimming drops anyway (\s is White_Space).
-LinkEntry paren_entry(std::string_view matched) {
+LinkEntry paren_entry(std::string_view matched, LinkEntries& entries) {
     std::size_t open = matched.find('(');
     std::string_view address = matched.substr(open + 1, matched.size() - open - 2);
-    return {matched, std::string(trim_white_space(matched.substr(0, open))), clean_url(address)};
+    return {matched, trim_white_space(matched.substr(0, open)), clean_url(address, entries)};
 }
 
-std::string last_words(std::string_view label) {
+std::string_view last_words(std::string_view label, LinkEntries& entries) {
     auto words = split_white_space(label);
     if (words.size() <= max_label_words)
-        return std::string(label);
+        return label;
     std::string joined;
     for (auto it = words.end() - max_label_words; it != words.end(); ++it) {
         if (!joined.empty())
             joined += ' ';
         joined += *it;
     }
-    return joined;
+    return entries.keep({joined});
 }
 
 void append_escaped(std::string& out, std::string_view text, bool attribute) {
@@ -122,28 +121,35 @@ std::unique_ptr<const RE2> compile_link_pattern(std::string_view pattern) {
     return std::make_unique<const RE2>(unicode_pattern(pattern), options);
 }
 
-std::vector<LinkEntry> find_link_entries(std::string_view text) {
-    std::vector<ColonPair> colon_pairs;
+std::string_view LinkEntries::keep(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (auto part : parts)
+        size += part.size();
+    char* kept = static_cast<char*>(m_texts->allocate(std::max<std::size_t>(size, 1), 1));
+    char* end = kept;
+    for (auto part : parts)
+        end = std::copy(part.begin(), part.end(), end);
+    return {kept, size};
+}
+
+LinkEntries find_link_entries(std::string_view text) {
+    LinkEntries entries;
     ColonPairScanner scanner(text);
     for (std::size_t pos = 0; pos < text.size();) {
         auto pair = scanner.next(pos);
         if (!pair)
             break;
-        colon_pairs.push_back(*pair);
+        entries.add({pair->matched, last_words(trim_white_space(pair->label), entries),
+                     clean_url(pair->address, entries)});
         pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
     }
-    auto parens = paren_matches(text);
-
-    std::vector<LinkEntry> entries;
-    entries.reserve(colon_pairs.size() + parens.size());
-    for (const auto& pair : colon_pairs)
-        entries.push_back({pair.matched, last_words(trim_white_space(pair.label)), clean_url(pair.address)});
     // A colon match ends in its address, which excludes ')', and a parenthesis match ends with ')': only
     // parenthesis matches can repeat the text of a pair before them.
+    auto parens = paren_matches(text);
     DistinctTexts seen(parens.size());
     for (auto matched : parens)
         if (seen.add(matched).second)
-            entries.push_back(paren_entry(matched));
+            entries.add(paren_entry(matched, entries));
     return entries;
 }
 
@@ -172,16 +178,19 @@ nlohmann::json extract_links_result(std::string_view text) {
     plain_passes.reserve(entries.size());
     for (const auto& entry : entries) {
         needles.push_back(entry.matched);
-        std::string plain;
-        plain.reserve(entry.label.size() + entry.url.size() + 3);
-        plain.append(entry.label).append(" (").append(entry.url).append(")");
-        plain_passes.push_back({entry.matched, std::move(plain)});
+        plain_passes.push_back({entry.matched, entries.keep({entry.label, " (", entry.url, ")"})});
+    }
+    const PassNeedles found(text, needles);
+    auto anchored = opaque_replacements(text, found);
+    std::size_t anchors_size = 0, replaced_size = 0;
+    for (const auto& piece : anchored) {
+        anchors_size += entries[piece.pass].url.size() + entries[piece.pass].label.size() + 15;
+        replaced_size += piece.end - piece.first;
     }
     std::string copy;
-    copy.reserve(text.size() + text.size() / 4);
+    copy.reserve(text.size() - replaced_size + anchors_size + text.size() / 16);
     std::size_t done = 0;
-    const PassNeedles found(text, needles);
-    for (const auto& piece : opaque_replacements(text, found)) {
+    for (const auto& piece : anchored) {
         const LinkEntry& entry = entries[piece.pass];
         append_escaped(copy, text.substr(done, piece.first - done), false);
         copy += "<a href=\"";

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,13 +28,33 @@ std::unique_ptr<const re2::RE2> compile_link_pattern(std::string_view pattern);
 // One labelled address found in a text: the text it was found as, and what it becomes.
 struct LinkEntry {
     std::string_view matched; // a piece of the searched text
-    std::string label;
-    std::string url;
+    std::string_view label;
+    std::string_view url;
+};
+
+// Entries in the order found. What they hold is a piece of the searched text where it can be, otherwise a
+// text they keep, in a few large blocks rather than one allocation an entry; moving them moves neither.
+class LinkEntries {
+  public:
+    void add(const LinkEntry& entry) { m_entries.push_back(entry); }
+    // `parts` one after another, kept as long as the entries.
+    std::string_view keep(std::initializer_list<std::string_view> parts);
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const LinkEntry& operator[](std::size_t i) const { return m_entries[i]; }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+  private:
+    std::vector<LinkEntry> m_entries;
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> m_texts =
+        std::make_unique<std::pmr::monotonic_buffer_resource>();
 };
 
 // The matches of the colon pattern ("Label: URL"), then those of the parenthesis pattern ("Label (URL)")
 // whose text differs from every pair before them.
-std::vector<LinkEntry> find_link_entries(std::string_view text);
+LinkEntries find_link_entries(std::string_view text);
 
 // The next line of `rest` that is not empty once trimmed, trimmed; `rest` moves past it.
 std::optional<std::string_view> next_nonempty_line(std::string_view& rest);

@@ -92,7 +92,7 @@ void ReplacedCopy::build(const std::vector<ReplacePass>& passes) {
     if (!m_search_written) {
         for (const auto& piece : opaque_replacements(m_text, *m_passes)) {
             m_stretches.take(piece.first, piece.end);
-            m_stretches.add(piece.first, piece.end, std::string_view(passes[piece.pass].with));
+            m_stretches.add(piece.first, piece.end, passes[piece.pass].with);
         }
         return;
     }

@@ -17,7 +17,7 @@ namespace wordlark {
 // One replace-all pass: every occurrence of `needle` becomes `with`.
 struct ReplacePass {
     std::string_view needle;
-    std::string with;
+    std::string_view with;
 };
 
 // Every occurrence of each needle of a search in a text, grouped by needle, each group's starts in order.
