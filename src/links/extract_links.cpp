@@ -172,15 +172,11 @@ nlohmann::json extract_links_result(std::string_view text) {
 
     // The text around the links is escaped in the HTML, and an anchor is never searched again, so that a
     // pair never lands inside another's markup.
-    std::vector<std::string_view> needles;
     std::vector<ReplacePass> plain_passes;
-    needles.reserve(entries.size());
     plain_passes.reserve(entries.size());
-    for (const auto& entry : entries) {
-        needles.push_back(entry.matched);
+    for (const auto& entry : entries)
         plain_passes.push_back({entry.matched, entries.keep({entry.label, " (", entry.url, ")"})});
-    }
-    const PassNeedles found(text, needles);
+    const PassNeedles found(text, plain_passes);
     auto anchored = opaque_replacements(text, found);
     std::size_t anchors_size = 0, replaced_size = 0;
     for (const auto& piece : anchored) {

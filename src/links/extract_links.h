@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <memory_resource>
@@ -34,6 +35,7 @@ struct LinkEntry {
 
 // Entries in the order found. What they hold is a piece of the searched text where it can be, otherwise a
 // text they keep, in a few large blocks rather than one allocation an entry; moving them moves neither.
+// The entries themselves sit in a deque, which grows without copying what it holds.
 class LinkEntries {
   public:
     void add(const LinkEntry& entry) { m_entries.push_back(entry); }
@@ -47,7 +49,7 @@ class LinkEntries {
     auto end() const { return m_entries.end(); }
 
   private:
-    std::vector<LinkEntry> m_entries;
+    std::deque<LinkEntry> m_entries;
     std::unique_ptr<std::pmr::monotonic_buffer_resource> m_texts =
         std::make_unique<std::pmr::monotonic_buffer_resource>();
 };

@@ -11,8 +11,10 @@ unsigned shift_for(std::size_t size) { return unsigned(64 - std::countr_zero(siz
 
 } // namespace
 
-NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_needles(needles) {
+NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
+    m_sizes.reserve(needles.size());
     for (auto needle : needles) {
+        m_sizes.push_back(std::uint32_t(needle.size()));
         m_longest = std::max(m_longest, needle.size());
         if (!needle.empty())
             m_key_size = m_key_size == 0 ? needle.size() : std::min(m_key_size, needle.size());
@@ -58,18 +60,18 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
         group.hash = key_of[id];
         ++group.count;
     }
-    std::uint32_t first = 0;
+    // Each group's `first` counts down from its end as it is filled from the last id, leaving the ids of a
+    // group in order.
+    std::uint32_t end = 0;
     for (Group& group : m_groups) {
-        group.first = first;
-        first += group.count;
+        end += group.count;
+        group.first = end;
     }
     m_grouped.resize(keyed);
-    std::vector<std::uint32_t> filled(m_groups.size(), 0);
-    for (std::size_t id = 0; id < needles.size(); ++id) {
+    for (std::size_t id = needles.size(); id-- > 0;) {
         if (needles[id].empty())
             continue;
-        std::size_t slot = slot_of(key_of[id]);
-        m_grouped[m_groups[slot].first + filled[slot]++] = {needles[id].data(),
+        m_grouped[--m_groups[slot_of(key_of[id])].first] = {needles[id].data(),
                                                             std::uint32_t(needles[id].size()), int(id)};
     }
 

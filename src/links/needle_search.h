@@ -20,7 +20,7 @@ class NeedleSearch {
   public:
     explicit NeedleSearch(const std::vector<std::string_view>& needles);
 
-    std::size_t needle_size(int needle) const { return m_needles[std::size_t(needle)].size(); }
+    std::size_t needle_size(int needle) const { return m_sizes[std::size_t(needle)]; }
     std::size_t longest() const { return m_longest; }
 
     // Calls found(start, needle) for each occurrence that ends after `from`, in the order their ends are
@@ -98,7 +98,7 @@ class NeedleSearch {
         }
     }
 
-    std::vector<std::string_view> m_needles;
+    std::vector<std::uint32_t> m_sizes;
     std::size_t m_longest = 0;
     std::size_t m_key_size = 0; // 0 when there is no needle to find
     std::uint64_t m_top_power =

@@ -1,6 +1,7 @@
 #include "links/ordered_replacement.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "links/byte_set.h"
 #include "links/distinct_texts.h"
@@ -9,26 +10,29 @@ namespace wordlark {
 
 NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles) {
     std::vector<std::pair<std::size_t, std::size_t>> found; // needle, start
+    found.reserve(needles); // most needles of a list of passes occur in the text they were taken from
     search.scan(text, 0, [&](std::size_t start, int needle) {
         found.push_back({std::size_t(needle), start});
     });
-    // A counting sort keeps each group's starts in order.
-    m_group_end.assign(needles + 1, 0);
+    // A counting sort, filled from the last occurrence with each group's start counting down from its end,
+    // keeps each group's starts in order.
+    m_group_start.assign(needles + 1, 0);
     for (const auto& occurrence : found)
-        ++m_group_end[occurrence.first + 1];
-    for (std::size_t i = 1; i < m_group_end.size(); ++i)
-        m_group_end[i] += m_group_end[i - 1];
+        ++m_group_start[occurrence.first];
+    for (std::size_t i = 1; i <= needles; ++i)
+        m_group_start[i] += m_group_start[i - 1];
     m_starts.resize(found.size());
-    std::vector<std::size_t> fill(m_group_end.begin(), m_group_end.end() - 1);
-    for (const auto& [needle, start] : found)
-        m_starts[fill[needle]++] = start;
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        m_starts[--m_group_start[it->first]] = it->second;
 }
 
-PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass) {
-    DistinctTexts ids(needle_of_pass.size());
-    of_pass.reserve(needle_of_pass.size());
-    for (std::size_t pass = 0; pass < needle_of_pass.size(); ++pass) {
-        auto [id, added] = ids.add(needle_of_pass[pass]);
+PassNeedles::PassNeedles(std::string_view text, const std::vector<ReplacePass>& passes) {
+    DistinctTexts ids(passes.size());
+    of_pass.reserve(passes.size());
+    first_pass.reserve(passes.size());
+    last_pass.reserve(passes.size());
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        auto [id, added] = ids.add(passes[pass].needle);
         if (added) {
             first_pass.push_back(pass);
             last_pass.push_back(0);
@@ -44,6 +48,7 @@ PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_vi
 std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes) {
     // A needle's first pass replaces all it can; the passes after it with the same needle find none left.
     std::vector<Replacement> replaced;
+    replaced.reserve(passes.in_input->size());
     ByteSet covered(text.size());
     for (std::size_t needle = 0; needle < passes.needles.size(); ++needle) {
         std::size_t size = passes.needles[needle].size();
@@ -64,21 +69,9 @@ std::vector<Replacement> opaque_replacements(std::string_view text, const PassNe
     return replaced;
 }
 
-namespace {
-
-std::vector<std::string_view> needles_of(const std::vector<ReplacePass>& passes) {
-    std::vector<std::string_view> needles;
-    needles.reserve(passes.size());
-    for (const auto& pass : passes)
-        needles.push_back(pass.needle);
-    return needles;
-}
-
-} // namespace
-
 ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written)
     : m_text(text), m_search_written(search_written), m_stretches(text.size()) {
-    m_passes = &m_own.emplace(text, needles_of(passes));
+    m_passes = &m_own.emplace(text, passes);
     build(passes);
 }
 
@@ -96,8 +89,10 @@ void ReplacedCopy::build(const std::vector<ReplacePass>& passes) {
         }
         return;
     }
+    // Most occurrences in the input become a stretch of their own.
+    m_stretches.reserve(m_passes->in_input->size());
     m_input_taken.assign(m_passes->needles.size(), false);
-    m_candidates.resize(m_passes->needles.size());
+    m_last_candidate.assign(m_passes->needles.size(), 0);
     for (std::size_t pass = 0; pass < passes.size(); ++pass)
         if (!passes[pass].needle.empty())
             run_pass(pass, passes);
@@ -117,12 +112,12 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
             if (auto after = after_match({t, 0, 0}, passes[pass].needle))
                 found.push_back({{t, 0, 0}, *after});
     m_input_taken[needle] = true;
-    for (const Spot& start : m_candidates[needle])
-        if (auto after = after_match(start, passes[pass].needle))
-            found.push_back({start, *after});
+    for (std::size_t at = m_last_candidate[needle]; at != 0; at = m_candidates[at - 1].next)
+        if (auto after = after_match(m_candidates[at - 1].start, passes[pass].needle))
+            found.push_back({m_candidates[at - 1].start, *after});
     // Every occurrence found here is replaced or overlaps one that is; the searches of what this pass
     // writes bring up whatever occurs anew.
-    m_candidates[needle].clear();
+    m_last_candidate[needle] = 0;
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
 
     for (const auto& occurrence : found)
@@ -243,7 +238,8 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
                              [](std::size_t at, const Segment& s) { return at < s.window_offset; }));
         Spot spot = segment->start;
         (spot.stretch == 0 ? spot.t : spot.o) += start - segment->window_offset;
-        m_candidates[std::size_t(needle)].push_back(spot);
+        m_candidates.push_back(
+            {spot, std::exchange(m_last_candidate[std::size_t(needle)], m_candidates.size() + 1)});
     });
 }
 

@@ -25,16 +25,17 @@ class NeedleOccurrences {
   public:
     NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles);
     std::span<const std::size_t> of(std::size_t needle) const {
-        return {m_starts.data() + m_group_end[needle], m_starts.data() + m_group_end[needle + 1]};
+        return {m_starts.data() + m_group_start[needle], m_starts.data() + m_group_start[needle + 1]};
     }
+    std::size_t size() const { return m_starts.size(); }
 
   private:
-    std::vector<std::size_t> m_starts, m_group_end;
+    std::vector<std::size_t> m_starts, m_group_start;
 };
 
 // The needles of a list of passes, each found in the input once for every copy made with them.
 struct PassNeedles {
-    PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass);
+    PassNeedles(std::string_view text, const std::vector<ReplacePass>& passes);
 
     std::vector<std::string_view> needles; // each once, in the order of the first pass with it
     std::vector<std::size_t> of_pass, first_pass, last_pass;
@@ -116,7 +117,12 @@ class ReplacedCopy {
     // Per needle: where it may occur, in the input until its first pass, and in what passes wrote; checked
     // when used.
     std::vector<bool> m_input_taken;
-    std::vector<std::vector<Spot>> m_candidates;
+    struct Candidate {
+        Spot start;
+        std::size_t next; // 1 + the index of the needle's candidate found before it, or 0
+    };
+    std::vector<Candidate> m_candidates;
+    std::vector<std::size_t> m_last_candidate; // per needle, 1 + an index into m_candidates, or 0
     std::vector<Occurrence> m_found, m_chosen;
     std::vector<std::size_t> m_written;
     std::vector<Stretches::Id> m_replaced;

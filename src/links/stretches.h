@@ -25,6 +25,7 @@ class Stretches {
     using Id = std::uint32_t; // 0 is none
 
     explicit Stretches(std::size_t text_size);
+    void reserve(std::size_t stretches) { m_stretches.reserve(stretches); }
 
     // Whether a stretch, live or replaced by a live one, took the byte at `at`.
     bool taken(std::size_t at) const { return m_taken.has(at); }
