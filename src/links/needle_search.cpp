@@ -15,6 +15,10 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
     m_sizes.reserve(needles.size());
     for (auto needle : needles) {
         m_sizes.push_back(std::uint32_t(needle.size()));
+        for (std::size_t i = 1; i < needle.size(); ++i) {
+            std::size_t pair = std::size_t(byte(needle[i - 1])) << 8 | std::size_t(byte(needle[i]));
+            m_pairs[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+        }
         m_longest = std::max(m_longest, needle.size());
         if (!needle.empty())
             m_key_size = m_key_size == 0 ? needle.size() : std::min(m_key_size, needle.size());

@@ -22,6 +22,12 @@ class NeedleSearch {
 
     std::size_t needle_size(int needle) const { return m_sizes[std::size_t(needle)]; }
     std::size_t longest() const { return m_longest; }
+    // Whether some needle holds byte `a` followed by byte `b`: an occurrence can only cross between two
+    // bytes that are such a pair.
+    bool has_pair(char a, char b) const {
+        std::size_t pair = std::size_t(byte(a)) << 8 | std::size_t(byte(b));
+        return (m_pairs[pair >> 6] >> (pair & 63)) & 1;
+    }
 
     // Calls found(start, needle) for each occurrence that ends after `from`, in the order their ends are
     // reached; the bytes before `from` are only looked at to check a needle that starts there.
@@ -105,6 +111,7 @@ class NeedleSearch {
         1; // kBase to the power key_size, which a byte leaving the key is weighed with
     std::uint32_t m_tail_mask = 0; // the last min(key_size, kTailBytes) bytes
     std::array<std::uint64_t, 1024> m_tails{};
+    std::array<std::uint64_t, 1024> m_pairs{};
     std::vector<std::uint64_t> m_bits;
     unsigned m_bit_shift = 63;
     std::vector<Group> m_groups; // open addressing, a power of two in size

@@ -228,19 +228,28 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     std::size_t end = window.size();
     read_from(stretch.end, context, window, segments);
 
-    // An occurrence that touches the stretch ends after its start.
-    m_passes->search->scan(window, begin, [&](std::size_t start, int needle) {
-        std::size_t stop = start + m_passes->search->needle_size(needle);
-        if (start >= end || stop <= begin || m_passes->last_pass[std::size_t(needle)] <= pass)
-            return;
-        auto segment = std::prev(
-            std::upper_bound(segments.begin(), segments.end(), start,
-                             [](std::size_t at, const Segment& s) { return at < s.window_offset; }));
-        Spot spot = segment->start;
-        (spot.stretch == 0 ? spot.t : spot.o) += start - segment->window_offset;
-        m_candidates.push_back(
-            {spot, std::exchange(m_last_candidate[std::size_t(needle)], m_candidates.size() + 1)});
-    });
+    // An occurrence that touches the stretch ends after its start. One that begins before the stretch holds
+    // the two bytes either side of its start, and one that goes on past it the two either side of its end:
+    // where no needle holds such a pair, the search leaves out that side.
+    const NeedleSearch& search = *m_passes->search;
+    std::size_t low =
+        begin > 0 && end > begin && !search.has_pair(window[begin - 1], window[begin]) ? begin : 0;
+    std::size_t high = end > 0 && end < window.size() && !search.has_pair(window[end - 1], window[end])
+                           ? end
+                           : window.size();
+    search.scan(
+        std::string_view(window).substr(low, high - low), begin - low, [&](std::size_t offset, int needle) {
+            std::size_t start = low + offset, stop = start + search.needle_size(needle);
+            if (start >= end || stop <= begin || m_passes->last_pass[std::size_t(needle)] <= pass)
+                return;
+            auto segment = std::prev(
+                std::upper_bound(segments.begin(), segments.end(), start,
+                                 [](std::size_t at, const Segment& s) { return at < s.window_offset; }));
+            Spot spot = segment->start;
+            (spot.stretch == 0 ? spot.t : spot.o) += start - segment->window_offset;
+            m_candidates.push_back(
+                {spot, std::exchange(m_last_candidate[std::size_t(needle)], m_candidates.size() + 1)});
+        });
 }
 
 void ReplacedCopy::read_before(Stretches::Id after, std::size_t count, std::string& window,
