@@ -24,11 +24,12 @@ const RE2& paren_regex() {
     return *regex;
 }
 
-std::string_view clean_url(std::string_view group, LinkEntries& entries) {
+// The address of a group, and the scheme that goes before it.
+std::pair<std::string_view, std::string_view> clean_url(std::string_view group) {
     std::string_view url = trim_white_space(group);
     while (!url.empty() && std::string_view(")}].,;:!?").find(url.back()) != std::string_view::npos)
         url.remove_suffix(1);
-    return url.starts_with("http") ? url : entries.keep({"https://", url});
+    return {url.starts_with("http") ? "" : "https://", url};
 }
 
 // The matches of the parenthesis pattern, leftmost-first, each scan starting where the last ended. Only the
@@ -47,23 +48,23 @@ std::vector<std::string_view> paren_matches(std::string_view text) {
 // The groups of a parenthesis match follow from its text. [\w\s] and \s exclude '(', so the label and the
 // white space after it run to the first '(', and the address from there to the closing ')'. The lazy
 // label leaves the white space before '(' to \s*, which trimming drops anyway (\s is White_Space).
-LinkEntry paren_entry(std::string_view matched, LinkEntries& entries) {
+void add_paren_entry(LinkEntries& entries, std::string_view matched) {
     std::size_t open = matched.find('(');
-    std::string_view address = matched.substr(open + 1, matched.size() - open - 2);
-    return {matched, trim_white_space(matched.substr(0, open)), clean_url(address, entries)};
+    auto [scheme, url] = clean_url(matched.substr(open + 1, matched.size() - open - 2));
+    entries.add(matched, trim_white_space(matched.substr(0, open)), scheme, url);
 }
 
-std::string_view last_words(std::string_view label, LinkEntries& entries) {
+// The label itself, or its last words joined by blanks into `joined`.
+std::string_view last_words(std::string_view label, std::string& joined) {
     auto words = split_white_space(label);
     if (words.size() <= max_label_words)
         return label;
-    std::string joined;
     for (auto it = words.end() - max_label_words; it != words.end(); ++it) {
         if (!joined.empty())
             joined += ' ';
         joined += *it;
     }
-    return entries.keep({joined});
+    return joined;
 }
 
 void append_escaped(std::string& out, std::string_view text, bool attribute) {
@@ -121,15 +122,14 @@ std::unique_ptr<const RE2> compile_link_pattern(std::string_view pattern) {
     return std::make_unique<const RE2>(unicode_pattern(pattern), options);
 }
 
-std::string_view LinkEntries::keep(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 0;
-    for (auto part : parts)
-        size += part.size();
-    char* kept = static_cast<char*>(m_texts->allocate(std::max<std::size_t>(size, 1), 1));
-    char* end = kept;
-    for (auto part : parts)
+void LinkEntries::add(std::string_view matched, std::string_view label, std::string_view scheme,
+                      std::string_view url) {
+    std::size_t size = label.size() + 2 + scheme.size() + url.size() + 1;
+    char* plain = static_cast<char*>(m_texts->allocate(size, 1));
+    char* end = plain;
+    for (std::string_view part : {label, std::string_view(" ("), scheme, url, std::string_view(")")})
         end = std::copy(part.begin(), part.end(), end);
-    return {kept, size};
+    m_entries.push_back({matched, {plain, size}, label.size()});
 }
 
 LinkEntries find_link_entries(std::string_view text) {
@@ -139,8 +139,9 @@ LinkEntries find_link_entries(std::string_view text) {
         auto pair = scanner.next(pos);
         if (!pair)
             break;
-        entries.add({pair->matched, last_words(trim_white_space(pair->label), entries),
-                     clean_url(pair->address, entries)});
+        std::string joined;
+        auto [scheme, url] = clean_url(pair->address);
+        entries.add(pair->matched, last_words(trim_white_space(pair->label), joined), scheme, url);
         pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
     }
     // A colon match ends in its address, which excludes ')', and a parenthesis match ends with ')': only
@@ -149,7 +150,7 @@ LinkEntries find_link_entries(std::string_view text) {
     DistinctTexts seen(parens.size());
     for (auto matched : parens)
         if (seen.add(matched).second)
-            entries.add(paren_entry(matched, entries));
+            add_paren_entry(entries, matched);
     return entries;
 }
 
@@ -175,12 +176,12 @@ nlohmann::json extract_links_result(std::string_view text) {
     std::vector<ReplacePass> plain_passes;
     plain_passes.reserve(entries.size());
     for (const auto& entry : entries)
-        plain_passes.push_back({entry.matched, entries.keep({entry.label, " (", entry.url, ")"})});
+        plain_passes.push_back({entry.matched, entry.plain});
     const PassNeedles found(text, plain_passes);
     auto anchored = opaque_replacements(text, found);
     std::size_t anchors_size = 0, replaced_size = 0;
     for (const auto& piece : anchored) {
-        anchors_size += entries[piece.pass].url.size() + entries[piece.pass].label.size() + 15;
+        anchors_size += entries[piece.pass].plain.size() + 12;
         replaced_size += piece.end - piece.first;
     }
     std::string copy;
@@ -190,9 +191,9 @@ nlohmann::json extract_links_result(std::string_view text) {
         const LinkEntry& entry = entries[piece.pass];
         append_escaped(copy, text.substr(done, piece.first - done), false);
         copy += "<a href=\"";
-        append_escaped(copy, entry.url, true);
+        append_escaped(copy, entry.url(), true);
         copy += "\">";
-        append_escaped(copy, entry.label, false);
+        append_escaped(copy, entry.label(), false);
         copy += "</a>";
         done = piece.end;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <initializer_list>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -29,18 +28,20 @@ std::unique_ptr<const re2::RE2> compile_link_pattern(std::string_view pattern);
 // One labelled address found in a text: the text it was found as, and what it becomes.
 struct LinkEntry {
     std::string_view matched; // a piece of the searched text
-    std::string_view label;
-    std::string_view url;
+    std::string_view plain;   // "label (url)"
+    std::size_t label_size;
+
+    std::string_view label() const { return plain.substr(0, label_size); }
+    std::string_view url() const { return plain.substr(label_size + 2, plain.size() - label_size - 3); }
 };
 
-// Entries in the order found. What they hold is a piece of the searched text where it can be, otherwise a
-// text they keep, in a few large blocks rather than one allocation an entry; moving them moves neither.
-// The entries themselves sit in a deque, which grows without copying what it holds.
+// Entries in the order found, each with its plain form kept in a few large blocks rather than in one
+// allocation an entry, and in a deque, which grows without copying what it holds. Moving the entries
+// moves neither.
 class LinkEntries {
   public:
-    void add(const LinkEntry& entry) { m_entries.push_back(entry); }
-    // `parts` one after another, kept as long as the entries.
-    std::string_view keep(std::initializer_list<std::string_view> parts);
+    // An entry whose address is `scheme` followed by `url`.
+    void add(std::string_view matched, std::string_view label, std::string_view scheme, std::string_view url);
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }

@@ -30,7 +30,6 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
         m_top_power *= kBase;
     m_tail_mask = std::uint32_t((std::uint64_t{1} << (8 * std::min(m_key_size, kTailBytes))) - 1);
 
-    // The groups are counted, then filled in the order of the ids, which keeps the building linear.
     std::vector<std::uint64_t> key_of(needles.size());
     std::size_t keyed = 0;
     for (std::size_t id = 0; id < needles.size(); ++id) {
@@ -47,45 +46,28 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
         std::size_t bit = tail_bit(tail);
         m_tails[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
-    m_groups.resize(std::bit_ceil(2 * keyed));
-    m_slot_shift = shift_for(m_groups.size());
-    auto slot_of = [&](std::uint64_t hash) {
-        std::size_t slot = (hash * kMix) >> m_slot_shift;
-        while (m_groups[slot].count != 0 && m_groups[slot].hash != hash)
-            slot = (slot + 1) & (m_groups.size() - 1);
-        return slot;
-    };
-    std::size_t groups = 0;
-    for (std::size_t id = 0; id < needles.size(); ++id) {
-        if (needles[id].empty())
-            continue;
-        Group& group = m_groups[slot_of(key_of[id])];
-        groups += group.count == 0;
-        group.hash = key_of[id];
-        ++group.count;
-    }
-    // Each group's `first` counts down from its end as it is filled from the last id, leaving the ids of a
-    // group in order.
-    std::uint32_t end = 0;
-    for (Group& group : m_groups) {
-        end += group.count;
-        group.first = end;
-    }
-    m_grouped.resize(keyed);
-    for (std::size_t id = needles.size(); id-- > 0;) {
-        if (needles[id].empty())
-            continue;
-        m_grouped[--m_groups[slot_of(key_of[id])].first] = {needles[id].data(),
-                                                            std::uint32_t(needles[id].size()), int(id)};
-    }
 
-    m_bits.resize(std::bit_ceil(std::max<std::size_t>(1, groups / 4)));
+    // A counting sort by bucket, filled from the last id with each bucket's start counting down from its
+    // end, which keeps the building linear and the ids of a bucket in order.
+    std::size_t buckets = std::bit_ceil(std::max<std::size_t>(2, keyed));
+    m_bucket_shift = shift_for(buckets);
+    m_bucket_start.assign(buckets + 1, 0);
+    for (std::size_t id = 0; id < needles.size(); ++id)
+        if (!needles[id].empty())
+            ++m_bucket_start[bucket(key_of[id])];
+    for (std::size_t b = 1; b <= buckets; ++b)
+        m_bucket_start[b] += m_bucket_start[b - 1];
+    m_keyed.resize(keyed);
+    for (std::size_t id = needles.size(); id-- > 0;)
+        if (!needles[id].empty())
+            m_keyed[--m_bucket_start[bucket(key_of[id])]] = {key_of[id], needles[id].data(),
+                                                             std::uint32_t(needles[id].size()), int(id)};
+
+    m_bits.resize(std::bit_ceil(std::max<std::size_t>(1, keyed / 4)));
     m_bit_shift = shift_for(m_bits.size() * 64);
-    for (const Group& group : m_groups)
-        if (group.count != 0)
-            for (std::uint64_t bit :
-                 {(group.hash * kMix) >> m_bit_shift, (group.hash * kMix2) >> m_bit_shift})
-                m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    for (const Keyed& needle : m_keyed)
+        for (std::uint64_t bit : {(needle.hash * kMix) >> m_bit_shift, (needle.hash * kMix2) >> m_bit_shift})
+            m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
 }
 
 } // namespace wordlark

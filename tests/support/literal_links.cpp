@@ -51,15 +51,14 @@ LinkEntries LiteralLinks::entries(std::string_view text) const {
                 last += (last.empty() ? "" : " ") + std::string(words[i]);
             label = last;
         }
-        entries.add({view(g[0]), entries.keep({label}), entries.keep({url(view(g[3]))})});
+        entries.add(view(g[0]), label, "", url(view(g[3])));
     }
     for (std::size_t pos = 0;
          pos < text.size() && m_paren->Match(input, pos, text.size(), RE2::UNANCHORED, g, 3);
          pos = std::size_t(g[0].data() + g[0].size() - text.data())) {
         if (std::none_of(entries.begin(), entries.end(),
                          [&](const auto& e) { return e.matched == view(g[0]); }))
-            entries.add(
-                {view(g[0]), entries.keep({trim_white_space(view(g[1]))}), entries.keep({url(view(g[2]))})});
+            entries.add(view(g[0]), trim_white_space(view(g[1])), "", url(view(g[2])));
     }
     return entries;
 }
@@ -76,7 +75,7 @@ nlohmann::json LiteralLinks::reply(std::string_view text, const LinkEntries& ent
         for (auto at = plain.find(entry.matched); at != std::string::npos;
              at = plain.find(entry.matched, done)) {
             next.append(plain, done, at - done);
-            next.append(entry.label).append(" (").append(entry.url).append(")");
+            next.append(entry.label()).append(" (").append(entry.url()).append(")");
             done = at + entry.matched.size();
         }
         plain = next + plain.substr(done);
@@ -91,9 +90,9 @@ nlohmann::json LiteralLinks::reply(std::string_view text, const LinkEntries& ent
             for (auto at = piece.find(entry.matched); at != std::string::npos;
                  at = piece.find(entry.matched, done)) {
                 pieces.push_back({piece.substr(done, at - done), false});
-                pieces.push_back(
-                    {"<a href=\"" + escaped(entry.url, true) + "\">" + escaped(entry.label, false) + "</a>",
-                     true});
+                pieces.push_back({"<a href=\"" + escaped(entry.url(), true) + "\">" +
+                                      escaped(entry.label(), false) + "</a>",
+                                  true});
                 done = at + entry.matched.size();
             }
             pieces.push_back({piece.substr(done), false});

@@ -128,8 +128,8 @@ TEST(ExtractLinks, EntriesKeepTheirMatchedText) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].matched, "Docs: example.com");
     EXPECT_EQ(entries[1].matched, "com and more Site (test.org)");
-    EXPECT_EQ(entries[1].label, "com and more Site");
-    EXPECT_EQ(entries[1].url, "https://test.org");
+    EXPECT_EQ(entries[1].label(), "com and more Site");
+    EXPECT_EQ(entries[1].url(), "https://test.org");
 
     // The unquoted colon label is 2 to 61 characters; a longer run of words starts the label later.
     std::string long_label = "a" + std::string(70, 'b') + ": example.com";
@@ -329,9 +329,7 @@ TEST(ExtractLinks, EqualsTheLiteralReading) {
         auto entries = literal.entries(text);
         for (std::size_t i = 0; i < entries.size(); ++i)
             for (std::size_t j = i + 1; j < entries.size(); ++j)
-                inside_earlier_form +=
-                    (std::string(entries[i].label) + " (" + std::string(entries[i].url) + ")")
-                        .find(entries[j].matched) != std::string::npos;
+                inside_earlier_form += entries[i].plain.find(entries[j].matched) != std::string::npos;
     }
     EXPECT_GT(with_pairs, 3000);
     EXPECT_GT(inside_earlier_form, 1000) << "pairs whose text is inside an earlier pair's plain form";
