@@ -216,40 +216,51 @@ void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
     if (id == 0)
         return;
     const auto& stretch = m_stretches[id];
-    std::size_t context = m_passes->search->longest() - 1;
+    const NeedleSearch& search = *m_passes->search;
+    // An occurrence that begins before the stretch holds the two bytes either side of its start, and one
+    // that goes on past it the two either side of its end: where no needle holds such a pair, that side of
+    // the surroundings is left out. A neighbour that wrote nothing leaves the byte beyond it to be read.
+    bool open_before = true, open_after = true;
+    if (!stretch.text.empty()) {
+        std::string_view before = first == 0 ? ""
+                                  : m_stretches.taken(first - 1)
+                                      ? m_stretches[m_stretches.ending_at(first)].text
+                                      : m_text.substr(first - 1, 1);
+        std::string_view after = stretch.end == m_text.size() ? ""
+                                 : m_stretches.taken(stretch.end)
+                                     ? m_stretches[m_stretches.starting_at(stretch.end)].text
+                                     : m_text.substr(stretch.end, 1);
+        open_before = first != 0 && (before.empty() || search.has_pair(before.back(), stretch.text.front()));
+        open_after = stretch.end != m_text.size() &&
+                     (after.empty() || search.has_pair(stretch.text.back(), after.front()));
+    }
+    std::size_t context = search.longest() - 1;
     auto& window = m_window;
     auto& segments = m_segments;
     window.clear();
     segments.clear();
-    read_before(id, context, window, segments);
+    if (open_before)
+        read_before(id, context, window, segments);
     std::size_t begin = window.size();
     segments.push_back({window.size(), stretch.text.size(), {first, 0, id}});
     window += stretch.text;
     std::size_t end = window.size();
-    read_from(stretch.end, context, window, segments);
+    if (open_after)
+        read_from(stretch.end, context, window, segments);
 
-    // An occurrence that touches the stretch ends after its start. One that begins before the stretch holds
-    // the two bytes either side of its start, and one that goes on past it the two either side of its end:
-    // where no needle holds such a pair, the search leaves out that side.
-    const NeedleSearch& search = *m_passes->search;
-    std::size_t low =
-        begin > 0 && end > begin && !search.has_pair(window[begin - 1], window[begin]) ? begin : 0;
-    std::size_t high = end > 0 && end < window.size() && !search.has_pair(window[end - 1], window[end])
-                           ? end
-                           : window.size();
-    search.scan(
-        std::string_view(window).substr(low, high - low), begin - low, [&](std::size_t offset, int needle) {
-            std::size_t start = low + offset, stop = start + search.needle_size(needle);
-            if (start >= end || stop <= begin || m_passes->last_pass[std::size_t(needle)] <= pass)
-                return;
-            auto segment = std::prev(
-                std::upper_bound(segments.begin(), segments.end(), start,
-                                 [](std::size_t at, const Segment& s) { return at < s.window_offset; }));
-            Spot spot = segment->start;
-            (spot.stretch == 0 ? spot.t : spot.o) += start - segment->window_offset;
-            m_candidates.push_back(
-                {spot, std::exchange(m_last_candidate[std::size_t(needle)], m_candidates.size() + 1)});
-        });
+    // An occurrence that touches the stretch ends after its start.
+    search.scan(window, begin, [&](std::size_t start, int needle) {
+        std::size_t stop = start + search.needle_size(needle);
+        if (start >= end || stop <= begin || m_passes->last_pass[std::size_t(needle)] <= pass)
+            return;
+        auto segment = std::prev(
+            std::upper_bound(segments.begin(), segments.end(), start,
+                             [](std::size_t at, const Segment& s) { return at < s.window_offset; }));
+        Spot spot = segment->start;
+        (spot.stretch == 0 ? spot.t : spot.o) += start - segment->window_offset;
+        m_candidates.push_back(
+            {spot, std::exchange(m_last_candidate[std::size_t(needle)], m_candidates.size() + 1)});
+    });
 }
 
 void ReplacedCopy::read_before(Stretches::Id after, std::size_t count, std::string& window,
