@@ -55,8 +55,9 @@ void add_paren_entry(LinkEntries& entries, std::string_view matched) {
 }
 
 // The label itself, or its last words joined by blanks into `joined`.
-std::string_view last_words(std::string_view label, std::string& joined) {
-    auto words = split_white_space(label);
+std::string_view last_words(std::string_view label, std::vector<std::string_view>& words,
+                            std::string& joined) {
+    split_white_space(label, words);
     if (words.size() <= max_label_words)
         return label;
     for (auto it = words.end() - max_label_words; it != words.end(); ++it) {
@@ -135,13 +136,14 @@ void LinkEntries::add(std::string_view matched, std::string_view label, std::str
 LinkEntries find_link_entries(std::string_view text) {
     LinkEntries entries;
     ColonPairScanner scanner(text);
+    std::vector<std::string_view> words;
     for (std::size_t pos = 0; pos < text.size();) {
         auto pair = scanner.next(pos);
         if (!pair)
             break;
         std::string joined;
         auto [scheme, url] = clean_url(pair->address);
-        entries.add(pair->matched, last_words(trim_white_space(pair->label), joined), scheme, url);
+        entries.add(pair->matched, last_words(trim_white_space(pair->label), words, joined), scheme, url);
         pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
     }
     // A colon match ends in its address, which excludes ')', and a parenthesis match ends with ')': only
