@@ -97,6 +97,32 @@ void append_escaped(std::string& out, std::string_view text, bool attribute) {
     out += text.substr(done);
 }
 
+// The text with its anchors in, the text around them escaped. An anchor is never searched again, so that a
+// pair never lands inside another's markup.
+std::string anchored_copy(std::string_view text, const LinkEntries& entries,
+                          const std::vector<Replacement>& anchored) {
+    std::size_t anchors_size = 0, replaced_size = 0;
+    for (const auto& piece : anchored) {
+        anchors_size += entries[piece.pass].plain.size() + 12;
+        replaced_size += piece.end - piece.first;
+    }
+    std::string copy;
+    copy.reserve(text.size() - replaced_size + anchors_size + text.size() / 16);
+    std::size_t done = 0;
+    for (const auto& piece : anchored) {
+        const LinkEntry& entry = entries[piece.pass];
+        append_escaped(copy, text.substr(done, piece.first - done), false);
+        copy += "<a href=\"";
+        append_escaped(copy, entry.url(), true);
+        copy += "\">";
+        append_escaped(copy, entry.label(), false);
+        copy += "</a>";
+        done = piece.end;
+    }
+    append_escaped(copy, text.substr(done), false);
+    return copy;
+}
+
 std::string html_document(std::string_view copy) {
     std::string html = "<!DOCTYPE html>\n<html>\n<head><meta charset=\"UTF-8\"></head>\n<body>\n";
     html.reserve(html.size() + copy.size() + copy.size() / 8 + 16);
@@ -173,36 +199,20 @@ nlohmann::json extract_links_result(std::string_view text) {
     if (entries.empty())
         return {{"error", no_links_error}, {"result", ""}};
 
-    // The text around the links is escaped in the HTML, and an anchor is never searched again, so that a
-    // pair never lands inside another's markup.
-    std::vector<ReplacePass> plain_passes;
-    plain_passes.reserve(entries.size());
-    for (const auto& entry : entries)
-        plain_passes.push_back({entry.matched, entry.plain});
-    const PassNeedles found(text, plain_passes);
-    auto anchored = opaque_replacements(text, found);
-    std::size_t anchors_size = 0, replaced_size = 0;
-    for (const auto& piece : anchored) {
-        anchors_size += entries[piece.pass].plain.size() + 12;
-        replaced_size += piece.end - piece.first;
-    }
-    std::string copy;
-    copy.reserve(text.size() - replaced_size + anchors_size + text.size() / 16);
-    std::size_t done = 0;
-    for (const auto& piece : anchored) {
-        const LinkEntry& entry = entries[piece.pass];
-        append_escaped(copy, text.substr(done, piece.first - done), false);
-        copy += "<a href=\"";
-        append_escaped(copy, entry.url(), true);
-        copy += "\">";
-        append_escaped(copy, entry.label(), false);
-        copy += "</a>";
-        done = piece.end;
-    }
-    append_escaped(copy, text.substr(done), false);
+    // The plain result comes first, so that the needles and the passes are let go before the HTML's copies
+    // are made, which then take their room rather than more.
     nlohmann::json reply;
-    reply["html"] = html_document(copy);
-    reply["result"] = ReplacedCopy(text, plain_passes, true, found).str();
+    std::vector<Replacement> anchored;
+    {
+        std::vector<ReplacePass> plain_passes;
+        plain_passes.reserve(entries.size());
+        for (const auto& entry : entries)
+            plain_passes.push_back({entry.matched, entry.plain});
+        const PassNeedles found(text, plain_passes);
+        anchored = opaque_replacements(text, found);
+        reply["result"] = ReplacedCopy(text, plain_passes, true, found).str();
+    }
+    reply["html"] = html_document(anchored_copy(text, entries, anchored));
     return reply;
 }
 
