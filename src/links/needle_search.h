@@ -109,8 +109,8 @@ class NeedleSearch {
     std::array<std::uint64_t, 1024> m_pairs{};
     std::vector<std::uint64_t> m_bits;
     unsigned m_bit_shift = 63;
-    // The needles by bucket, a power of two of them, about one needle each: a table of their starts in
-    // m_keyed, which stays in the cache far better than one slot per needle would.
+    // The needles by bucket, a power of two of them, about one needle each: 4 bytes a bucket for the start
+    // of its needles in m_keyed, a table that a long list of needles keeps far more of in the cache.
     std::vector<std::uint32_t> m_bucket_start;
     unsigned m_bucket_shift = 63;
     std::vector<Keyed> m_keyed; // by bucket, each bucket's in the order of their ids
