@@ -1,5 +1,7 @@
 #include "links/extract_links.h"
 
+#include <algorithm>
+
 #include <re2/re2.h>
 
 #include "links/colon_pairs.h"
@@ -22,14 +24,12 @@ const RE2& paren_regex() {
     return *regex;
 }
 
-std::string clean_url(std::string_view group) {
+// The address of a group, and the scheme that goes before it.
+std::pair<std::string_view, std::string_view> clean_url(std::string_view group) {
     std::string_view url = trim_white_space(group);
     while (!url.empty() && std::string_view(")}].,;:!?").find(url.back()) != std::string_view::npos)
         url.remove_suffix(1);
-    std::string_view scheme = url.starts_with("http") ? "" : "https://";
-    std::string clean;
-    clean.reserve(scheme.size() + url.size());
-    return clean.append(scheme).append(url);
+    return {url.starts_with("http") ? "" : "https://", url};
 }
 
 // The matches of the parenthesis pattern, leftmost-first, each scan starting where the last ended. Only the
@@ -48,17 +48,18 @@ std::vector<std::string_view> paren_matches(std::string_view text) {
 // The groups of a parenthesis match follow from its text. [\w\s] and \s exclude '(', so the label and the
 // white space after it run to the first '(', and the address from there to the closing ')'. The lazy
 // label leaves the white space before '(' to \s*, which trimming drops anyway (\s is White_Space).
-LinkEntry paren_entry(std::string_view matched) {
+void add_paren_entry(LinkEntries& entries, std::string_view matched) {
     std::size_t open = matched.find('(');
-    std::string_view address = matched.substr(open + 1, matched.size() - open - 2);
-    return {matched, std::string(trim_white_space(matched.substr(0, open))), clean_url(address)};
+    auto [scheme, url] = clean_url(matched.substr(open + 1, matched.size() - open - 2));
+    entries.add(matched, trim_white_space(matched.substr(0, open)), scheme, url);
 }
 
-std::string last_words(std::string_view label) {
-    auto words = split_white_space(label);
+// The label itself, or its last words joined by blanks into `joined`.
+std::string_view last_words(std::string_view label, std::vector<std::string_view>& words,
+                            std::string& joined) {
+    split_white_space(label, words);
     if (words.size() <= max_label_words)
-        return std::string(label);
-    std::string joined;
+        return label;
     for (auto it = words.end() - max_label_words; it != words.end(); ++it) {
         if (!joined.empty())
             joined += ' ';
@@ -96,6 +97,32 @@ void append_escaped(std::string& out, std::string_view text, bool attribute) {
     out += text.substr(done);
 }
 
+// The text with its anchors in, the text around them escaped. An anchor is never searched again, so that a
+// pair never lands inside another's markup.
+std::string anchored_copy(std::string_view text, const LinkEntries& entries,
+                          const std::vector<Replacement>& anchored) {
+    std::size_t anchors_size = 0, replaced_size = 0;
+    for (const auto& piece : anchored) {
+        anchors_size += entries[piece.pass].plain.size() + 12;
+        replaced_size += piece.end - piece.first;
+    }
+    std::string copy;
+    copy.reserve(text.size() - replaced_size + anchors_size + text.size() / 16);
+    std::size_t done = 0;
+    for (const auto& piece : anchored) {
+        const LinkEntry& entry = entries[piece.pass];
+        append_escaped(copy, text.substr(done, piece.first - done), false);
+        copy += "<a href=\"";
+        append_escaped(copy, entry.url(), true);
+        copy += "\">";
+        append_escaped(copy, entry.label(), false);
+        copy += "</a>";
+        done = piece.end;
+    }
+    append_escaped(copy, text.substr(done), false);
+    return copy;
+}
+
 std::string html_document(std::string_view copy) {
     std::string html = "<!DOCTYPE html>\n<html>\n<head><meta charset=\"UTF-8\"></head>\n<body>\n";
     html.reserve(html.size() + copy.size() + copy.size() / 8 + 16);
@@ -122,28 +149,36 @@ std::unique_ptr<const RE2> compile_link_pattern(std::string_view pattern) {
     return std::make_unique<const RE2>(unicode_pattern(pattern), options);
 }
 
-std::vector<LinkEntry> find_link_entries(std::string_view text) {
-    std::vector<ColonPair> colon_pairs;
+void LinkEntries::add(std::string_view matched, std::string_view label, std::string_view scheme,
+                      std::string_view url) {
+    std::size_t size = label.size() + 2 + scheme.size() + url.size() + 1;
+    char* plain = static_cast<char*>(m_texts->allocate(size, 1));
+    char* end = plain;
+    for (std::string_view part : {label, std::string_view(" ("), scheme, url, std::string_view(")")})
+        end = std::copy(part.begin(), part.end(), end);
+    m_entries.push_back({matched, {plain, size}, label.size()});
+}
+
+LinkEntries find_link_entries(std::string_view text) {
+    LinkEntries entries;
     ColonPairScanner scanner(text);
+    std::vector<std::string_view> words;
     for (std::size_t pos = 0; pos < text.size();) {
         auto pair = scanner.next(pos);
         if (!pair)
             break;
-        colon_pairs.push_back(*pair);
+        std::string joined;
+        auto [scheme, url] = clean_url(pair->address);
+        entries.add(pair->matched, last_words(trim_white_space(pair->label), words, joined), scheme, url);
         pos = std::size_t(pair->matched.data() + pair->matched.size() - text.data());
     }
-    auto parens = paren_matches(text);
-
-    std::vector<LinkEntry> entries;
-    entries.reserve(colon_pairs.size() + parens.size());
-    for (const auto& pair : colon_pairs)
-        entries.push_back({pair.matched, last_words(trim_white_space(pair.label)), clean_url(pair.address)});
     // A colon match ends in its address, which excludes ')', and a parenthesis match ends with ')': only
     // parenthesis matches can repeat the text of a pair before them.
+    auto parens = paren_matches(text);
     DistinctTexts seen(parens.size());
     for (auto matched : parens)
         if (seen.add(matched).second)
-            entries.push_back(paren_entry(matched));
+            add_paren_entry(entries, matched);
     return entries;
 }
 
@@ -164,37 +199,20 @@ nlohmann::json extract_links_result(std::string_view text) {
     if (entries.empty())
         return {{"error", no_links_error}, {"result", ""}};
 
-    // The text around the links is escaped in the HTML, and an anchor is never searched again, so that a
-    // pair never lands inside another's markup.
-    std::vector<std::string_view> needles;
-    std::vector<ReplacePass> plain_passes;
-    needles.reserve(entries.size());
-    plain_passes.reserve(entries.size());
-    for (const auto& entry : entries) {
-        needles.push_back(entry.matched);
-        std::string plain;
-        plain.reserve(entry.label.size() + entry.url.size() + 3);
-        plain.append(entry.label).append(" (").append(entry.url).append(")");
-        plain_passes.push_back({entry.matched, std::move(plain)});
-    }
-    std::string copy;
-    copy.reserve(text.size() + text.size() / 4);
-    std::size_t done = 0;
-    const PassNeedles found(text, needles);
-    for (const auto& piece : opaque_replacements(text, found)) {
-        const LinkEntry& entry = entries[piece.pass];
-        append_escaped(copy, text.substr(done, piece.first - done), false);
-        copy += "<a href=\"";
-        append_escaped(copy, entry.url, true);
-        copy += "\">";
-        append_escaped(copy, entry.label, false);
-        copy += "</a>";
-        done = piece.end;
-    }
-    append_escaped(copy, text.substr(done), false);
+    // The plain result comes first, so that the needles and the passes are let go before the HTML's copies
+    // are made, which then take their room rather than more.
     nlohmann::json reply;
-    reply["html"] = html_document(copy);
-    reply["result"] = ReplacedCopy(text, plain_passes, true, found).str();
+    std::vector<Replacement> anchored;
+    {
+        std::vector<ReplacePass> plain_passes;
+        plain_passes.reserve(entries.size());
+        for (const auto& entry : entries)
+            plain_passes.push_back({entry.matched, entry.plain});
+        const PassNeedles found(text, plain_passes);
+        anchored = opaque_replacements(text, found);
+        reply["result"] = ReplacedCopy(text, plain_passes, true, found).str();
+    }
+    reply["html"] = html_document(anchored_copy(text, entries, anchored));
     return reply;
 }
 

@@ -11,8 +11,14 @@ unsigned shift_for(std::size_t size) { return unsigned(64 - std::countr_zero(siz
 
 } // namespace
 
-NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_needles(needles) {
+NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
+    m_sizes.reserve(needles.size());
     for (auto needle : needles) {
+        m_sizes.push_back(std::uint32_t(needle.size()));
+        for (std::size_t i = 1; i < needle.size(); ++i) {
+            std::size_t pair = std::size_t(byte(needle[i - 1])) << 8 | std::size_t(byte(needle[i]));
+            m_pairs[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+        }
         m_longest = std::max(m_longest, needle.size());
         if (!needle.empty())
             m_key_size = m_key_size == 0 ? needle.size() : std::min(m_key_size, needle.size());
@@ -24,7 +30,6 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
         m_top_power *= kBase;
     m_tail_mask = std::uint32_t((std::uint64_t{1} << (8 * std::min(m_key_size, kTailBytes))) - 1);
 
-    // The groups are counted, then filled in the order of the ids, which keeps the building linear.
     std::vector<std::uint64_t> key_of(needles.size());
     std::size_t keyed = 0;
     for (std::size_t id = 0; id < needles.size(); ++id) {
@@ -41,45 +46,28 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) : m_nee
         std::size_t bit = tail_bit(tail);
         m_tails[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
-    m_groups.resize(std::bit_ceil(2 * keyed));
-    m_slot_shift = shift_for(m_groups.size());
-    auto slot_of = [&](std::uint64_t hash) {
-        std::size_t slot = (hash * kMix) >> m_slot_shift;
-        while (m_groups[slot].count != 0 && m_groups[slot].hash != hash)
-            slot = (slot + 1) & (m_groups.size() - 1);
-        return slot;
-    };
-    std::size_t groups = 0;
-    for (std::size_t id = 0; id < needles.size(); ++id) {
-        if (needles[id].empty())
-            continue;
-        Group& group = m_groups[slot_of(key_of[id])];
-        groups += group.count == 0;
-        group.hash = key_of[id];
-        ++group.count;
-    }
-    std::uint32_t first = 0;
-    for (Group& group : m_groups) {
-        group.first = first;
-        first += group.count;
-    }
-    m_grouped.resize(keyed);
-    std::vector<std::uint32_t> filled(m_groups.size(), 0);
-    for (std::size_t id = 0; id < needles.size(); ++id) {
-        if (needles[id].empty())
-            continue;
-        std::size_t slot = slot_of(key_of[id]);
-        m_grouped[m_groups[slot].first + filled[slot]++] = {needles[id].data(),
-                                                            std::uint32_t(needles[id].size()), int(id)};
-    }
 
-    m_bits.resize(std::bit_ceil(std::max<std::size_t>(1, groups / 4)));
+    // A counting sort by bucket, filled from the last id with each bucket's start counting down from its
+    // end, which keeps the building linear and the ids of a bucket in order.
+    std::size_t buckets = std::bit_ceil(std::max<std::size_t>(2, keyed));
+    m_bucket_shift = shift_for(buckets);
+    m_bucket_start.assign(buckets + 1, 0);
+    for (std::size_t id = 0; id < needles.size(); ++id)
+        if (!needles[id].empty())
+            ++m_bucket_start[bucket(key_of[id])];
+    for (std::size_t b = 1; b <= buckets; ++b)
+        m_bucket_start[b] += m_bucket_start[b - 1];
+    m_keyed.resize(keyed);
+    for (std::size_t id = needles.size(); id-- > 0;)
+        if (!needles[id].empty())
+            m_keyed[--m_bucket_start[bucket(key_of[id])]] = {key_of[id], needles[id].data(),
+                                                             std::uint32_t(needles[id].size()), int(id)};
+
+    m_bits.resize(std::bit_ceil(std::max<std::size_t>(1, keyed / 4)));
     m_bit_shift = shift_for(m_bits.size() * 64);
-    for (const Group& group : m_groups)
-        if (group.count != 0)
-            for (std::uint64_t bit :
-                 {(group.hash * kMix) >> m_bit_shift, (group.hash * kMix2) >> m_bit_shift})
-                m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    for (const Keyed& needle : m_keyed)
+        for (std::uint64_t bit : {(needle.hash * kMix) >> m_bit_shift, (needle.hash * kMix2) >> m_bit_shift})
+            m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
 }
 
 } // namespace wordlark

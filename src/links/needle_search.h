@@ -12,16 +12,23 @@ namespace wordlark {
 // Finds every occurrence, overlapping ones included, of a fixed set of texts in one pass over a haystack.
 // A rolling hash of the last `key_size` bytes (the shortest needle's length, at most 64) is looked up at
 // every byte: first in a bit table small enough to stay in the cache, which turns most bytes away, then
-// among the needles that end with bytes of that hash, each checked in full. The key is as long as the
-// needles allow, since needles that share a shorter tail (links whose numbers run on, "page/12" inside
-// "page/125") would each be checked at every place where that tail occurs. Building it takes time in
-// proportion to the number of needles, not their bytes, so a text dense with pairs costs what prose does.
+// among the needles whose key falls in the same bucket and has the same hash, each checked in full. The key
+// is as long as the needles allow, since needles that share a shorter tail (links whose numbers run on,
+// "page/12" inside "page/125") would each be checked at every place where that tail occurs. Building it takes
+// time in proportion to the number of needles, not their bytes, so a text dense with pairs costs what prose
+// does.
 class NeedleSearch {
   public:
     explicit NeedleSearch(const std::vector<std::string_view>& needles);
 
-    std::size_t needle_size(int needle) const { return m_needles[std::size_t(needle)].size(); }
+    std::size_t needle_size(int needle) const { return m_sizes[std::size_t(needle)]; }
     std::size_t longest() const { return m_longest; }
+    // Whether some needle holds byte `a` followed by byte `b`: an occurrence can only cross between two
+    // bytes that are such a pair.
+    bool has_pair(char a, char b) const {
+        std::size_t pair = std::size_t(byte(a)) << 8 | std::size_t(byte(b));
+        return (m_pairs[pair >> 6] >> (pair & 63)) & 1;
+    }
 
     // Calls found(start, needle) for each occurrence that ends after `from`, in the order their ends are
     // reached; the bytes before `from` are only looked at to check a needle that starts there.
@@ -38,9 +45,10 @@ class NeedleSearch {
         }
         for (;;) {
             if (may_end_with(tail & m_tail_mask) && may_end_here(hash))
-                for (const Keyed& needle : group_of(hash)) {
+                for (const Keyed& needle : bucket_of(hash)) {
                     std::string_view text(needle.data, needle.size);
-                    if (end >= text.size() && haystack.substr(end - text.size(), text.size()) == text)
+                    if (needle.hash == hash && end >= text.size() &&
+                        haystack.substr(end - text.size(), text.size()) == text)
                         found(end - text.size(), needle.id);
                 }
             if (end == haystack.size())
@@ -72,12 +80,9 @@ class NeedleSearch {
     bool may_end_here(std::uint64_t hash) const {
         return has_bit((hash * kMix) >> m_bit_shift) && has_bit((hash * kMix2) >> m_bit_shift);
     }
-    struct Group {
-        std::uint64_t hash = 0;
-        std::uint32_t first = 0, count = 0; // in m_grouped; count 0 marks a free slot
-    };
-    // A needle with its text at hand, which saves a look into memory on each candidate.
+    // A needle with its key's hash and its text at hand, which saves a look into memory on each candidate.
     struct Keyed {
+        std::uint64_t hash;
         const char* data;
         std::uint32_t size;
         int id;
@@ -88,28 +93,27 @@ class NeedleSearch {
         const Keyed* begin() const { return first; }
         const Keyed* end() const { return last; }
     };
-    Needles group_of(std::uint64_t hash) const {
-        for (std::size_t slot = (hash * kMix) >> m_slot_shift;; slot = (slot + 1) & (m_groups.size() - 1)) {
-            const Group& group = m_groups[slot];
-            if (group.count == 0)
-                return {nullptr, nullptr};
-            if (group.hash == hash)
-                return {m_grouped.data() + group.first, m_grouped.data() + group.first + group.count};
-        }
+    std::size_t bucket(std::uint64_t hash) const { return (hash * kMix) >> m_bucket_shift; }
+    Needles bucket_of(std::uint64_t hash) const {
+        std::size_t b = bucket(hash);
+        return {m_keyed.data() + m_bucket_start[b], m_keyed.data() + m_bucket_start[b + 1]};
     }
 
-    std::vector<std::string_view> m_needles;
+    std::vector<std::uint32_t> m_sizes;
     std::size_t m_longest = 0;
     std::size_t m_key_size = 0; // 0 when there is no needle to find
     std::uint64_t m_top_power =
         1; // kBase to the power key_size, which a byte leaving the key is weighed with
     std::uint32_t m_tail_mask = 0; // the last min(key_size, kTailBytes) bytes
     std::array<std::uint64_t, 1024> m_tails{};
+    std::array<std::uint64_t, 1024> m_pairs{};
     std::vector<std::uint64_t> m_bits;
     unsigned m_bit_shift = 63;
-    std::vector<Group> m_groups; // open addressing, a power of two in size
-    unsigned m_slot_shift = 63;
-    std::vector<Keyed> m_grouped; // those of one group next to each other
+    // The needles by bucket, a power of two of them, about one needle each: 4 bytes a bucket for the start
+    // of its needles in m_keyed, a table that a long list of needles keeps far more of in the cache.
+    std::vector<std::uint32_t> m_bucket_start;
+    unsigned m_bucket_shift = 63;
+    std::vector<Keyed> m_keyed; // by bucket, each bucket's in the order of their ids
 };
 
 } // namespace wordlark

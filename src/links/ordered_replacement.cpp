@@ -1,33 +1,38 @@
 #include "links/ordered_replacement.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "links/byte_set.h"
 #include "links/distinct_texts.h"
 
 namespace wordlark {
 
 NeedleOccurrences::NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles) {
     std::vector<std::pair<std::size_t, std::size_t>> found; // needle, start
+    found.reserve(needles); // most needles of a list of passes occur in the text they were taken from
     search.scan(text, 0, [&](std::size_t start, int needle) {
         found.push_back({std::size_t(needle), start});
     });
-    // A counting sort keeps each group's starts in order.
-    m_group_end.assign(needles + 1, 0);
+    // A counting sort, filled from the last occurrence with each group's start counting down from its end,
+    // keeps each group's starts in order.
+    m_group_start.assign(needles + 1, 0);
     for (const auto& occurrence : found)
-        ++m_group_end[occurrence.first + 1];
-    for (std::size_t i = 1; i < m_group_end.size(); ++i)
-        m_group_end[i] += m_group_end[i - 1];
+        ++m_group_start[occurrence.first];
+    for (std::size_t i = 1; i <= needles; ++i)
+        m_group_start[i] += m_group_start[i - 1];
     m_starts.resize(found.size());
-    std::vector<std::size_t> fill(m_group_end.begin(), m_group_end.end() - 1);
-    for (const auto& [needle, start] : found)
-        m_starts[fill[needle]++] = start;
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        m_starts[--m_group_start[it->first]] = it->second;
 }
 
-PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass) {
-    DistinctTexts ids(needle_of_pass.size());
-    of_pass.reserve(needle_of_pass.size());
-    for (std::size_t pass = 0; pass < needle_of_pass.size(); ++pass) {
-        auto [id, added] = ids.add(needle_of_pass[pass]);
+PassNeedles::PassNeedles(std::string_view text, const std::vector<ReplacePass>& passes) {
+    DistinctTexts ids(passes.size());
+    of_pass.reserve(passes.size());
+    first_pass.reserve(passes.size());
+    last_pass.reserve(passes.size());
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        auto [id, added] = ids.add(passes[pass].needle);
         if (added) {
             first_pass.push_back(pass);
             last_pass.push_back(0);
@@ -40,45 +45,10 @@ PassNeedles::PassNeedles(std::string_view text, const std::vector<std::string_vi
     in_input.emplace(*search, text, needles.size());
 }
 
-namespace {
-
-// A set of byte positions, one bit each, read and written a word at a time.
-class ByteSet {
-  public:
-    explicit ByteSet(std::size_t size) : m_words((size + 63) / 64, 0) {}
-
-    // Whether any of [first, end) is in the set, which must not be empty.
-    bool any(std::size_t first, std::size_t end) const {
-        bool found = false;
-        each_word(first, end,
-                  [&](std::size_t word, std::uint64_t mask) { found = found || (m_words[word] & mask); });
-        return found;
-    }
-    void add(std::size_t first, std::size_t end) {
-        each_word(first, end, [&](std::size_t word, std::uint64_t mask) { m_words[word] |= mask; });
-    }
-
-  private:
-    template <typename Each> static void each_word(std::size_t first, std::size_t end, Each&& each) {
-        constexpr std::uint64_t all = ~std::uint64_t{0};
-        for (std::size_t word = first / 64; word * 64 < end; ++word) {
-            std::uint64_t mask = all;
-            if (word == first / 64)
-                mask &= all << (first % 64);
-            if ((word + 1) * 64 > end)
-                mask &= all >> (64 - end % 64);
-            each(word, mask);
-        }
-    }
-
-    std::vector<std::uint64_t> m_words;
-};
-
-} // namespace
-
 std::vector<Replacement> opaque_replacements(std::string_view text, const PassNeedles& passes) {
     // A needle's first pass replaces all it can; the passes after it with the same needle find none left.
     std::vector<Replacement> replaced;
+    replaced.reserve(passes.in_input->size());
     ByteSet covered(text.size());
     for (std::size_t needle = 0; needle < passes.needles.size(); ++needle) {
         std::size_t size = passes.needles[needle].size();
@@ -99,39 +69,30 @@ std::vector<Replacement> opaque_replacements(std::string_view text, const PassNe
     return replaced;
 }
 
-namespace {
-
-std::vector<std::string_view> needles_of(const std::vector<ReplacePass>& passes) {
-    std::vector<std::string_view> needles;
-    needles.reserve(passes.size());
-    for (const auto& pass : passes)
-        needles.push_back(pass.needle);
-    return needles;
-}
-
-} // namespace
-
 ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written)
-    : m_text(text), m_search_written(search_written) {
-    m_passes = &m_own.emplace(text, needles_of(passes));
+    : m_text(text), m_search_written(search_written), m_stretches(text.size()) {
+    m_passes = &m_own.emplace(text, passes);
     build(passes);
 }
 
 ReplacedCopy::ReplacedCopy(std::string_view text, const std::vector<ReplacePass>& passes, bool search_written,
                            const PassNeedles& needles)
-    : m_text(text), m_search_written(search_written), m_passes(&needles) {
+    : m_text(text), m_search_written(search_written), m_stretches(text.size()), m_passes(&needles) {
     build(passes);
 }
 
 void ReplacedCopy::build(const std::vector<ReplacePass>& passes) {
     if (!m_search_written) {
-        for (const auto& piece : opaque_replacements(m_text, *m_passes))
-            m_stretches.emplace_hint(m_stretches.end(), piece.first,
-                                     Stretch{piece.end, passes[piece.pass].with, ++m_last_version});
+        for (const auto& piece : opaque_replacements(m_text, *m_passes)) {
+            m_stretches.take(piece.first, piece.end);
+            m_stretches.add(piece.first, piece.end, passes[piece.pass].with);
+        }
         return;
     }
+    // Most occurrences in the input become a stretch of their own.
+    m_stretches.reserve(m_passes->in_input->size());
     m_input_taken.assign(m_passes->needles.size(), false);
-    m_candidates.resize(m_passes->needles.size());
+    m_last_candidate.assign(m_passes->needles.size(), 0);
     for (std::size_t pass = 0; pass < passes.size(); ++pass)
         if (!passes[pass].needle.empty())
             run_pass(pass, passes);
@@ -151,12 +112,12 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
             if (auto after = after_match({t, 0, 0}, passes[pass].needle))
                 found.push_back({{t, 0, 0}, *after});
     m_input_taken[needle] = true;
-    for (const Spot& start : m_candidates[needle])
-        if (auto after = after_match(start, passes[pass].needle))
-            found.push_back({start, *after});
+    for (std::size_t at = m_last_candidate[needle]; at != 0; at = m_candidates[at - 1].next)
+        if (auto after = after_match(m_candidates[at - 1].start, passes[pass].needle))
+            found.push_back({m_candidates[at - 1].start, *after});
     // Every occurrence found here is replaced or overlaps one that is; the searches of what this pass
     // writes bring up whatever occurs anew.
-    m_candidates[needle].clear();
+    m_last_candidate[needle] = 0;
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
 
     for (const auto& occurrence : found)
@@ -165,8 +126,6 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
     // From the right, so that the spots of the occurrences to the left keep their meaning.
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
         written.push_back(replace(*it, passes[pass].with));
-    if (!m_search_written)
-        return;
     std::sort(written.begin(), written.end());
     written.erase(std::unique(written.begin(), written.end()), written.end());
     for (std::size_t first : written)
@@ -174,30 +133,22 @@ void ReplacedCopy::run_pass(std::size_t pass, const std::vector<ReplacePass>& pa
 }
 
 std::optional<ReplacedCopy::Spot> ReplacedCopy::after_match(Spot start, std::string_view needle) const {
-    auto next = m_stretches.upper_bound(start.t);
-    bool in_stretch = start.version != 0;
+    Stretches::Id in = start.stretch; // the stretch being read, or 0 for the input
     std::size_t p = start.t, o = start.o;
-    if (in_stretch) {
-        if (next == m_stretches.begin() || std::prev(next)->first != start.t ||
-            std::prev(next)->second.version != start.version)
-            return std::nullopt;
-        --next;
-    } else if (start.t >= m_text.size() ||
-               (next != m_stretches.begin() && std::prev(next)->second.end > start.t)) {
+    if (in != 0 ? !m_stretches.live(in) : p >= m_text.size() || m_stretches.taken(p))
         return std::nullopt;
-    }
-    // `next` is the stretch being read, or the first one after p.
     std::size_t matched = 0;
     while (matched < needle.size()) {
         std::string_view piece;
-        if (in_stretch) {
-            piece = std::string_view(next->second.text).substr(o);
+        if (in != 0) {
+            piece = m_stretches[in].text.substr(o);
         } else {
-            std::size_t limit = next == m_stretches.end() ? m_text.size() : next->first;
+            std::size_t limit =
+                m_stretches.next_taken(p, std::min(m_text.size(), p + needle.size() - matched));
             if (p == limit) {
-                if (next == m_stretches.end() || !m_search_written)
+                if (p == m_text.size())
                     return std::nullopt;
-                in_stretch = true;
+                in = m_stretches.starting_at(p);
                 o = 0;
                 continue;
             }
@@ -207,99 +158,133 @@ std::optional<ReplacedCopy::Spot> ReplacedCopy::after_match(Spot start, std::str
         if (piece.substr(0, take) != needle.substr(matched, take))
             return std::nullopt;
         matched += take;
-        if (!in_stretch) {
+        if (in == 0) {
             p += take;
-        } else if (o + take < next->second.text.size()) {
+        } else if (o + take < m_stretches[in].text.size()) {
             o += take;
         } else {
-            p = next->second.end;
-            in_stretch = false;
-            ++next;
+            p = m_stretches[in].end;
+            in = 0;
         }
     }
-    if (in_stretch)
-        return Spot{next->first, o, next->second.version};
+    if (in != 0)
+        return Spot{m_stretches[in].first, o, in};
     return Spot{p, 0, 0};
 }
 
 std::size_t ReplacedCopy::replace(const Occurrence& occurrence, std::string_view with) {
+    // Stretches are looked up by place, not by id: a replacement to the right in the same pass may have
+    // renewed the one this occurrence starts or ends in, keeping what lies left of that replacement.
     std::size_t first = occurrence.start.t, last = occurrence.after.t;
-    // The stretches from `from` to `to` are replaced: the one the occurrence starts in, those it covers
-    // and the one it ends in.
-    auto from = m_stretches.lower_bound(first), to = from;
-    while (to != m_stretches.end() && to->first < last)
-        ++to;
+    auto& replaced = m_replaced;
+    replaced.clear();
+    for (std::size_t p = first; p < last;) {
+        if (m_stretches.taken(p)) {
+            replaced.push_back(m_stretches.starting_at(p));
+            p = m_stretches[replaced.back()].end;
+        } else {
+            std::size_t next = m_stretches.next_taken(p, last);
+            m_stretches.take(p, next);
+            p = next;
+        }
+    }
     std::string_view before, after;
-    if (occurrence.start.version != 0)
-        before = std::string_view(from->second.text).substr(0, occurrence.start.o);
+    if (occurrence.start.stretch != 0)
+        before = m_stretches[m_stretches.starting_at(first)].text.substr(0, occurrence.start.o);
     if (occurrence.after.o > 0) {
-        after = std::string_view(to->second.text).substr(occurrence.after.o);
-        last = to->second.end;
-        ++to;
+        // The stretch the occurrence ends in starts at `last`, where the walk above stopped.
+        replaced.push_back(m_stretches.starting_at(last));
+        after = m_stretches[replaced.back()].text.substr(occurrence.after.o);
+        last = m_stretches[replaced.back()].end;
     }
     std::string text;
-    text.reserve(before.size() + with.size() + after.size());
-    text.append(before).append(with).append(after);
-    auto next = m_stretches.erase(from, to);
-    m_stretches.emplace_hint(next, first, Stretch{last, std::move(text), ++m_last_version});
+    if (!before.empty() || !after.empty()) {
+        text.reserve(before.size() + with.size() + after.size());
+        text.append(before).append(with).append(after);
+    }
+    for (Stretches::Id id : replaced)
+        m_stretches.remove(id);
+    if (text.empty())
+        m_stretches.add(first, last, with);
+    else
+        m_stretches.add(first, last, std::move(text));
     return first;
 }
 
 void ReplacedCopy::search_stretch(std::size_t first, std::size_t pass) {
-    auto it = m_stretches.find(first);
-    if (it == m_stretches.end())
+    Stretches::Id id = m_stretches.starting_at(first);
+    if (id == 0)
         return;
-    std::size_t context = m_passes->search->longest() - 1;
+    const auto& stretch = m_stretches[id];
+    const NeedleSearch& search = *m_passes->search;
+    // An occurrence that begins before the stretch holds the two bytes either side of its start, and one
+    // that goes on past it the two either side of its end: where no needle holds such a pair, that side of
+    // the surroundings is left out. A neighbour that wrote nothing leaves the byte beyond it to be read.
+    bool open_before = true, open_after = true;
+    if (!stretch.text.empty()) {
+        std::string_view before = first == 0 ? ""
+                                  : m_stretches.taken(first - 1)
+                                      ? m_stretches[m_stretches.ending_at(first)].text
+                                      : m_text.substr(first - 1, 1);
+        std::string_view after = stretch.end == m_text.size() ? ""
+                                 : m_stretches.taken(stretch.end)
+                                     ? m_stretches[m_stretches.starting_at(stretch.end)].text
+                                     : m_text.substr(stretch.end, 1);
+        open_before = first != 0 && (before.empty() || search.has_pair(before.back(), stretch.text.front()));
+        open_after = stretch.end != m_text.size() &&
+                     (after.empty() || search.has_pair(stretch.text.back(), after.front()));
+    }
+    std::size_t context = search.longest() - 1;
     auto& window = m_window;
     auto& segments = m_segments;
     window.clear();
     segments.clear();
-    read_before(it, context, window, segments);
+    if (open_before)
+        read_before(id, context, window, segments);
     std::size_t begin = window.size();
-    segments.push_back({window.size(), it->second.text.size(), {first, 0, it->second.version}});
-    window += it->second.text;
+    segments.push_back({window.size(), stretch.text.size(), {first, 0, id}});
+    window += stretch.text;
     std::size_t end = window.size();
-    read_from(std::next(it), it->second.end, context, window, segments);
+    if (open_after)
+        read_from(stretch.end, context, window, segments);
 
     // An occurrence that touches the stretch ends after its start.
-    m_passes->search->scan(window, begin, [&](std::size_t start, int needle) {
-        std::size_t stop = start + m_passes->search->needle_size(needle);
+    search.scan(window, begin, [&](std::size_t start, int needle) {
+        std::size_t stop = start + search.needle_size(needle);
         if (start >= end || stop <= begin || m_passes->last_pass[std::size_t(needle)] <= pass)
             return;
         auto segment = std::prev(
             std::upper_bound(segments.begin(), segments.end(), start,
                              [](std::size_t at, const Segment& s) { return at < s.window_offset; }));
         Spot spot = segment->start;
-        (spot.version == 0 ? spot.t : spot.o) += start - segment->window_offset;
-        m_candidates[std::size_t(needle)].push_back(spot);
+        (spot.stretch == 0 ? spot.t : spot.o) += start - segment->window_offset;
+        m_candidates.push_back(
+            {spot, std::exchange(m_last_candidate[std::size_t(needle)], m_candidates.size() + 1)});
     });
 }
 
-void ReplacedCopy::read_before(Stretches::const_iterator after, std::size_t count, std::string& window,
+void ReplacedCopy::read_before(Stretches::Id after, std::size_t count, std::string& window,
                                std::vector<Segment>& segments) const {
     // Read from right to left, then put in order.
     std::size_t first_segment = segments.size();
-    std::size_t p = after->first;
+    std::size_t p = m_stretches[after].first;
     while (count > 0 && p > 0) {
-        if (after != m_stretches.begin() && std::prev(after)->second.end == p) {
-            --after;
-            const Stretch& stretch = after->second;
+        if (m_stretches.taken(p - 1)) {
+            Stretches::Id id = m_stretches.ending_at(p);
+            const auto& stretch = m_stretches[id];
             std::size_t take = std::min(count, stretch.text.size());
             if (take > 0)
                 segments.push_back({0,
                                     take,
-                                    {after->first, stretch.text.size() - take, stretch.version},
+                                    {stretch.first, stretch.text.size() - take, id},
                                     stretch.text.data() + stretch.text.size() - take});
             count -= take;
-            p = after->first;
+            p = stretch.first;
         } else {
-            std::size_t low = after == m_stretches.begin() ? 0 : std::prev(after)->second.end;
-            std::size_t take = std::min(count, p - low);
-            if (take == 0)
-                break;
-            p -= take;
-            count -= take;
-            segments.push_back({0, take, {p, 0, 0}, m_text.data() + p});
+            std::size_t low = m_stretches.after_last_taken(p - std::min(count, p), p);
+            count -= p - low;
+            segments.push_back({0, p - low, {low, 0, 0}, m_text.data() + low});
+            p = low;
         }
     }
     std::reverse(segments.begin() + std::ptrdiff_t(first_segment), segments.end());
@@ -309,43 +294,43 @@ void ReplacedCopy::read_before(Stretches::const_iterator after, std::size_t coun
     }
 }
 
-void ReplacedCopy::read_from(Stretches::const_iterator next, std::size_t from, std::size_t count,
-                             std::string& window, std::vector<Segment>& segments) const {
+void ReplacedCopy::read_from(std::size_t from, std::size_t count, std::string& window,
+                             std::vector<Segment>& segments) const {
     std::size_t p = from;
     while (count > 0) {
-        if (next != m_stretches.end() && next->first == p) {
-            const Stretch& stretch = next->second;
+        if (p < m_text.size() && m_stretches.taken(p)) {
+            Stretches::Id id = m_stretches.starting_at(p);
+            const auto& stretch = m_stretches[id];
             std::size_t take = std::min(count, stretch.text.size());
             if (take > 0)
-                segments.push_back({window.size(), take, {p, 0, stretch.version}});
-            window.append(stretch.text, 0, take);
+                segments.push_back({window.size(), take, {p, 0, id}});
+            window.append(stretch.text.substr(0, take));
             count -= take;
             p = stretch.end;
-            ++next;
             continue;
         }
-        std::size_t limit = next == m_stretches.end() ? m_text.size() : next->first;
+        std::size_t limit = m_stretches.next_taken(p, std::min(m_text.size(), p + count));
         if (p == limit)
             break;
-        std::size_t take = std::min(count, limit - p);
-        segments.push_back({window.size(), take, {p, 0, 0}});
-        window.append(m_text, p, take);
-        p += take;
-        count -= take;
+        segments.push_back({window.size(), limit - p, {p, 0, 0}});
+        window.append(m_text.substr(p, limit - p));
+        count -= limit - p;
+        p = limit;
     }
 }
 
 void ReplacedCopy::visit(const std::function<void(std::string_view)>& kept,
                          const std::function<void(std::string_view)>& written) const {
-    std::size_t p = 0;
-    for (const auto& [first, stretch] : m_stretches) {
-        if (first > p)
-            kept(m_text.substr(p, first - p));
+    for (std::size_t p = 0;;) {
+        std::size_t next = m_stretches.next_taken(p, m_text.size());
+        if (next > p)
+            kept(m_text.substr(p, next - p));
+        if (next == m_text.size())
+            return;
+        const auto& stretch = m_stretches[m_stretches.starting_at(next)];
         written(stretch.text);
         p = stretch.end;
     }
-    if (p < m_text.size())
-        kept(m_text.substr(p));
 }
 
 std::string ReplacedCopy::str() const {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,13 +10,14 @@
 #include <vector>
 
 #include "links/needle_search.h"
+#include "links/stretches.h"
 
 namespace wordlark {
 
 // One replace-all pass: every occurrence of `needle` becomes `with`.
 struct ReplacePass {
     std::string_view needle;
-    std::string with;
+    std::string_view with;
 };
 
 // Every occurrence of each needle of a search in a text, grouped by needle, each group's starts in order.
@@ -25,16 +25,17 @@ class NeedleOccurrences {
   public:
     NeedleOccurrences(const NeedleSearch& search, std::string_view text, std::size_t needles);
     std::span<const std::size_t> of(std::size_t needle) const {
-        return {m_starts.data() + m_group_end[needle], m_starts.data() + m_group_end[needle + 1]};
+        return {m_starts.data() + m_group_start[needle], m_starts.data() + m_group_start[needle + 1]};
     }
+    std::size_t size() const { return m_starts.size(); }
 
   private:
-    std::vector<std::size_t> m_starts, m_group_end;
+    std::vector<std::size_t> m_starts, m_group_start;
 };
 
 // The needles of a list of passes, each found in the input once for every copy made with them.
 struct PassNeedles {
-    PassNeedles(std::string_view text, const std::vector<std::string_view>& needle_of_pass);
+    PassNeedles(std::string_view text, const std::vector<ReplacePass>& passes);
 
     std::vector<std::string_view> needles; // each once, in the order of the first pass with it
     std::vector<std::size_t> of_pass, first_pass, last_pass;
@@ -55,7 +56,8 @@ std::vector<Replacement> opaque_replacements(std::string_view text, const PassNe
 // A copy of a text after a list of replace-all passes, each over the copy as the passes before it left it.
 // A pass finds its needle from left to right without overlap and does not search what it writes itself.
 // With `search_written`, later passes find their needles in what earlier ones wrote, and across its edges,
-// as a pass over the whole copy would; without it, what a pass writes is never searched again.
+// as a pass over the whole copy would; without it, what a pass writes is never searched again. The text
+// and the passes must outlive the copy, which points into them.
 //
 // The passes are not run over the whole copy one after another, which takes time proportional to the
 // text times the passes. Every occurrence of every needle in the input is found once up front; a pass
@@ -78,19 +80,13 @@ class ReplacedCopy {
     std::string str() const;
 
   private:
-    // A character of the copy: the input's character `t` (version 0), or character `o` of the stretch that
-    // replaced the input from `t` on, as that stretch was when `version` was given to it.
+    // A character of the copy: the input's character `t` (`stretch` 0), or character `o` of the stretch
+    // that replaced the input from `t` on, as long as that stretch is live.
     struct Spot {
         std::size_t t = 0, o = 0;
-        std::uint64_t version = 0;
+        Stretches::Id stretch = 0;
         bool operator<(const Spot& other) const { return t != other.t ? t < other.t : o < other.o; }
         bool operator==(const Spot& other) const { return t == other.t && o == other.o; }
-    };
-    // The input's characters [first, end) replaced by `text`; keyed by `first`.
-    struct Stretch {
-        std::size_t end;
-        std::string text;
-        std::uint64_t version;
     };
     struct Occurrence {
         Spot start, after;
@@ -107,26 +103,29 @@ class ReplacedCopy {
     std::optional<Spot> after_match(Spot start, std::string_view needle) const;
     std::size_t replace(const Occurrence& occurrence, std::string_view with);
     void search_stretch(std::size_t first, std::size_t pass);
-    using Stretches = std::map<std::size_t, Stretch>;
-    // The `count` characters of the copy before the stretch at `after`, and from input character `from`
-    // on, where `next` is the first stretch at or after it.
-    void read_before(Stretches::const_iterator after, std::size_t count, std::string& window,
+    // The `count` characters of the copy before the stretch `after`, and from input character `from` on.
+    void read_before(Stretches::Id after, std::size_t count, std::string& window,
                      std::vector<Segment>& segments) const;
-    void read_from(Stretches::const_iterator next, std::size_t from, std::size_t count, std::string& window,
+    void read_from(std::size_t from, std::size_t count, std::string& window,
                    std::vector<Segment>& segments) const;
 
     std::string_view m_text;
     bool m_search_written;
     Stretches m_stretches;
-    std::uint64_t m_last_version = 0;
     std::optional<PassNeedles> m_own;
     const PassNeedles* m_passes = nullptr;
     // Per needle: where it may occur, in the input until its first pass, and in what passes wrote; checked
     // when used.
     std::vector<bool> m_input_taken;
-    std::vector<std::vector<Spot>> m_candidates;
+    struct Candidate {
+        Spot start;
+        std::size_t next; // 1 + the index of the needle's candidate found before it, or 0
+    };
+    std::vector<Candidate> m_candidates;
+    std::vector<std::size_t> m_last_candidate; // per needle, 1 + an index into m_candidates, or 0
     std::vector<Occurrence> m_found, m_chosen;
     std::vector<std::size_t> m_written;
+    std::vector<Stretches::Id> m_replaced;
     std::string m_window;
     std::vector<Segment> m_segments;
 };

@@ -46,6 +46,12 @@ std::string_view trim_white_space(std::string_view text) {
 
 std::vector<std::string_view> split_white_space(std::string_view text) {
     std::vector<std::string_view> words;
+    split_white_space(text, words);
+    return words;
+}
+
+void split_white_space(std::string_view text, std::vector<std::string_view>& words) {
+    words.clear();
     std::size_t start = 0, pos = 0;
     while (pos < text.size()) {
         auto [c, length] = char_at(text, pos);
@@ -58,7 +64,6 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
     }
     if (pos > start)
         words.push_back(text.substr(start, pos - start));
-    return words;
 }
 
 } // namespace wordlark

@@ -37,8 +37,8 @@ LiteralLinks::LiteralLinks()
 
 LiteralLinks::~LiteralLinks() = default;
 
-std::vector<LinkEntry> LiteralLinks::entries(std::string_view text) const {
-    std::vector<LinkEntry> entries;
+LinkEntries LiteralLinks::entries(std::string_view text) const {
+    LinkEntries entries;
     re2::StringPiece input(text.data(), text.size()), g[4];
     for (std::size_t pos = 0;
          pos < text.size() && m_colon->Match(input, pos, text.size(), RE2::UNANCHORED, g, 4);
@@ -51,19 +51,19 @@ std::vector<LinkEntry> LiteralLinks::entries(std::string_view text) const {
                 last += (last.empty() ? "" : " ") + std::string(words[i]);
             label = last;
         }
-        entries.push_back({view(g[0]), label, url(view(g[3]))});
+        entries.add(view(g[0]), label, "", url(view(g[3])));
     }
     for (std::size_t pos = 0;
          pos < text.size() && m_paren->Match(input, pos, text.size(), RE2::UNANCHORED, g, 3);
          pos = std::size_t(g[0].data() + g[0].size() - text.data())) {
         if (std::none_of(entries.begin(), entries.end(),
                          [&](const auto& e) { return e.matched == view(g[0]); }))
-            entries.push_back({view(g[0]), std::string(trim_white_space(view(g[1]))), url(view(g[2]))});
+            entries.add(view(g[0]), trim_white_space(view(g[1])), "", url(view(g[2])));
     }
     return entries;
 }
 
-nlohmann::json LiteralLinks::reply(std::string_view text, const std::vector<LinkEntry>& entries) const {
+nlohmann::json LiteralLinks::reply(std::string_view text, const LinkEntries& entries) const {
     if (entries.empty())
         return {{"error", R"re(No labeled URLs found. Please use format: "Label: URL" or "Label (URL)")re"},
                 {"result", ""}};
@@ -75,7 +75,7 @@ nlohmann::json LiteralLinks::reply(std::string_view text, const std::vector<Link
         for (auto at = plain.find(entry.matched); at != std::string::npos;
              at = plain.find(entry.matched, done)) {
             next.append(plain, done, at - done);
-            next += entry.label + " (" + entry.url + ")";
+            next.append(entry.label()).append(" (").append(entry.url()).append(")");
             done = at + entry.matched.size();
         }
         plain = next + plain.substr(done);
@@ -90,9 +90,9 @@ nlohmann::json LiteralLinks::reply(std::string_view text, const std::vector<Link
             for (auto at = piece.find(entry.matched); at != std::string::npos;
                  at = piece.find(entry.matched, done)) {
                 pieces.push_back({piece.substr(done, at - done), false});
-                pieces.push_back(
-                    {"<a href=\"" + escaped(entry.url, true) + "\">" + escaped(entry.label, false) + "</a>",
-                     true});
+                pieces.push_back({"<a href=\"" + escaped(entry.url(), true) + "\">" +
+                                      escaped(entry.label(), false) + "</a>",
+                                  true});
                 done = at + entry.matched.size();
             }
             pieces.push_back({piece.substr(done), false});

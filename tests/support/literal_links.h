@@ -20,10 +20,10 @@ class LiteralLinks {
 
     // Both patterns run whole by RE2 (slow on long prose: the colon pattern's counted label keeps RE2 off
     // its DFA).
-    std::vector<LinkEntry> entries(std::string_view text) const;
+    LinkEntries entries(std::string_view text) const;
     // One replace-all pass per entry over the whole of each copy. In the HTML copy an anchor is a unit
     // that later passes do not search, and the text around the anchors is escaped.
-    nlohmann::json reply(std::string_view text, const std::vector<LinkEntry>& entries) const;
+    nlohmann::json reply(std::string_view text, const LinkEntries& entries) const;
 
   private:
     std::unique_ptr<const re2::RE2> m_colon, m_paren;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <random>
 
 #include <re2/re2.h>
@@ -127,8 +128,8 @@ TEST(ExtractLinks, EntriesKeepTheirMatchedText) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].matched, "Docs: example.com");
     EXPECT_EQ(entries[1].matched, "com and more Site (test.org)");
-    EXPECT_EQ(entries[1].label, "com and more Site");
-    EXPECT_EQ(entries[1].url, "https://test.org");
+    EXPECT_EQ(entries[1].label(), "com and more Site");
+    EXPECT_EQ(entries[1].url(), "https://test.org");
 
     // The unquoted colon label is 2 to 61 characters; a longer run of words starts the label later.
     std::string long_label = "a" + std::string(70, 'b') + ": example.com";
@@ -328,9 +329,7 @@ TEST(ExtractLinks, EqualsTheLiteralReading) {
         auto entries = literal.entries(text);
         for (std::size_t i = 0; i < entries.size(); ++i)
             for (std::size_t j = i + 1; j < entries.size(); ++j)
-                inside_earlier_form +=
-                    (entries[i].label + " (" + entries[i].url + ")").find(entries[j].matched) !=
-                    std::string::npos;
+                inside_earlier_form += entries[i].plain.find(entries[j].matched) != std::string::npos;
     }
     EXPECT_GT(with_pairs, 3000);
     EXPECT_GT(inside_earlier_form, 1000) << "pairs whose text is inside an earlier pair's plain form";
@@ -353,13 +352,15 @@ TEST(ReplacedCopy, EqualsOnePassAfterAnother) {
         std::string text = word(long_text ? 150 : 30);
         std::vector<std::string> needles;
         std::vector<ReplacePass> passes;
+        std::deque<std::string> pass_texts; // what the passes write, which they point into
         for (std::size_t i = 0, n = 1 + random() % 6; i < n; ++i) {
             std::size_t from = random() % text.size();
             needles.push_back(random() % 3 ? text.substr(from, 1 + random() % (long_text ? 50 : 4))
                                            : word(3));
         }
         for (std::size_t i = 0, n = 1 + random() % 8; i < n; ++i)
-            passes.push_back({needles[random() % needles.size()], random() % 5 ? word(4) : ""});
+            passes.push_back(
+                {needles[random() % needles.size()], pass_texts.emplace_back(random() % 5 ? word(4) : "")});
         SCOPED_TRACE(::testing::Message() << text << " " << round);
 
         std::string expected = text;
@@ -368,7 +369,7 @@ TEST(ReplacedCopy, EqualsOnePassAfterAnother) {
             std::size_t done = 0;
             for (auto at = expected.find(pass.needle); at != std::string::npos;
                  at = expected.find(pass.needle, done)) {
-                next += expected.substr(done, at - done) + pass.with;
+                next.append(expected, done, at - done).append(pass.with);
                 done = at + pass.needle.size();
             }
             expected = next + expected.substr(done);
@@ -402,7 +403,7 @@ TEST(ReplacedCopy, EqualsOnePassAfterAnother) {
             opaque_expected += piece;
         std::vector<ReplacePass> marked = passes;
         for (std::size_t n = 0; n < marked.size(); ++n)
-            marked[n].with = "[" + std::to_string(n) + "]";
+            marked[n].with = pass_texts.emplace_back("[" + std::to_string(n) + "]");
         ReplacedCopy(text, marked, false)
             .visit([&](std::string_view kept) { opaque += kept; },
                    [&](std::string_view piece) { opaque += piece; });
