@@ -71,6 +71,4 @@ void PageMessageQueue::clear() {
     m_line = std::make_shared<Line>(m_line->router);
 }
 
-std::size_t PageMessageQueue::waiting() const { return m_line->waiting.size(); }
-
 } // namespace wordlark

@@ -28,8 +28,6 @@ class PageMessageQueue {
 
     void add(std::string text, const PageCaller& caller, PageReply reply);
     void clear();
-    // Messages that came and are not routed yet.
-    std::size_t waiting() const;
 
   private:
     struct Line;

@@ -102,7 +102,6 @@ TEST(PageMessageQueue, LongMessagesAreParsedOnAWorkerAndKeepTheirPlace) {
         page.add(long_message(), "history");
         page.add(message("event.listen"), "listen");
         page.add(message("get_settings"), "settings again");
-        EXPECT_EQ(page.queue->waiting(), 3u);
         EXPECT_EQ(page.runtime->worker_count(), 1u);
         // The long message is parsed while the main thread is held here; it is routed on the main thread.
         page.runtime->wait_idle();
@@ -112,7 +111,6 @@ TEST(PageMessageQueue, LongMessagesAreParsedOnAWorkerAndKeepTheirPlace) {
     EXPECT_EQ(page.routed_now(), (Names{"get_settings", "add_history_item", "event.listen", "get_settings"}));
     EXPECT_EQ(page.answered, (Names{"settings", "history", "listen", "settings again"}));
     EXPECT_FALSE(page.routed_elsewhere);
-    page.on_main([&] { EXPECT_EQ(page.queue->waiting(), 0u); });
 }
 
 TEST(PageMessageQueue, AWindowGoneOrReloadedGetsNothingOfWhatWaited) {
