@@ -4,21 +4,16 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
+
+#include "links/zeroed_array.h"
 
 namespace wordlark {
 
-// A set of byte positions in a text, one bit each, read and written a word at a time. The words come
-// from calloc, so that the pages of a long text that the set never touches are never mapped.
+// A set of byte positions in a text, one bit each, read and written a word at a time. The words of a
+// long text that the set never touches are never mapped.
 class ByteSet {
   public:
-    explicit ByteSet(std::size_t size)
-        : m_words(static_cast<std::uint64_t*>(std::calloc(size / 64 + 1, sizeof(std::uint64_t)))) {
-        if (!m_words)
-            throw std::bad_alloc();
-    }
+    explicit ByteSet(std::size_t size) : m_words(zeroed_array<std::uint64_t>(size / 64 + 1)) {}
 
     bool has(std::size_t at) const { return (m_words[at / 64] >> (at % 64)) & 1; }
     // Whether any of [first, end) is in the set, which must not be empty.
@@ -62,10 +57,7 @@ class ByteSet {
         }
     }
 
-    struct Free {
-        void operator()(std::uint64_t* words) const { std::free(words); }
-    };
-    std::unique_ptr<std::uint64_t[], Free> m_words;
+    ZeroedArray<std::uint64_t> m_words;
 };
 
 } // namespace wordlark

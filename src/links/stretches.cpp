@@ -1,24 +1,10 @@
 #include "links/stretches.h"
 
-#include <cstdlib>
-#include <new>
-
 namespace wordlark {
 
-namespace {
-
-// Zeroed by calloc, which leaves the pages of a long text's blocks unmapped until a stretch starts there.
-std::unique_ptr<Stretches::Id[], void (*)(void*)> chain_heads(std::size_t text_size) {
-    auto* heads = static_cast<Stretches::Id*>(std::calloc(text_size / 64 + 1, sizeof(Stretches::Id)));
-    if (!heads)
-        throw std::bad_alloc();
-    return {heads, std::free};
-}
-
-} // namespace
-
 Stretches::Stretches(std::size_t text_size)
-    : m_starting(chain_heads(text_size)), m_ending(chain_heads(text_size)), m_taken(text_size) {}
+    : m_starting(zeroed_array<Id>(block(text_size) + 1)), m_ending(zeroed_array<Id>(block(text_size) + 1)),
+      m_taken(text_size) {}
 
 // A block's chain holds at most 64 live stretches: they are disjoint and none is empty.
 Stretches::Id Stretches::starting_at(std::size_t first) const {

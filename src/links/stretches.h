@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "links/byte_set.h"
+#include "links/zeroed_array.h"
 
 namespace wordlark {
 
@@ -58,7 +58,7 @@ class Stretches {
     static std::size_t block(std::size_t at) { return at / 64; }
 
     std::vector<Entry> m_stretches;
-    std::unique_ptr<Id[], void (*)(void*)> m_starting, m_ending;
+    ZeroedArray<Id> m_starting, m_ending; // the chains' heads, 0 for an empty chain
     ByteSet m_taken;
     std::deque<std::string> m_kept; // a deque, so that a text never moves
 };
