@@ -15,10 +15,8 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
     m_sizes.reserve(needles.size());
     for (auto needle : needles) {
         m_sizes.push_back(std::uint32_t(needle.size()));
-        for (std::size_t i = 1; i < needle.size(); ++i) {
-            std::size_t pair = std::size_t(byte(needle[i - 1])) << 8 | std::size_t(byte(needle[i]));
-            m_pairs[pair >> 6] |= std::uint64_t{1} << (pair & 63);
-        }
+        for (std::size_t i = 1; i < needle.size(); ++i)
+            m_pairs.set(pair_of(needle[i - 1], needle[i]));
         m_longest = std::max(m_longest, needle.size());
         if (!needle.empty())
             m_key_size = m_key_size == 0 ? needle.size() : std::min(m_key_size, needle.size());
@@ -43,8 +41,7 @@ NeedleSearch::NeedleSearch(const std::vector<std::string_view>& needles) {
         std::uint32_t tail = 0;
         for (char c : needles[id].substr(needles[id].size() - std::min(m_key_size, kTailBytes)))
             tail = tail << 8 | std::uint32_t(byte(c));
-        std::size_t bit = tail_bit(tail);
-        m_tails[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        m_tails.set(tail_bit(tail));
     }
 
     // A counting sort by bucket, filled from the last id with each bucket's start counting down from its

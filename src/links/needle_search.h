@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,10 +25,7 @@ class NeedleSearch {
     std::size_t longest() const { return m_longest; }
     // Whether some needle holds byte `a` followed by byte `b`: an occurrence can only cross between two
     // bytes that are such a pair.
-    bool has_pair(char a, char b) const {
-        std::size_t pair = std::size_t(byte(a)) << 8 | std::size_t(byte(b));
-        return (m_pairs[pair >> 6] >> (pair & 63)) & 1;
-    }
+    bool has_pair(char a, char b) const { return m_pairs[pair_of(a, b)]; }
 
     // Calls found(start, needle) for each occurrence that ends after `from`, in the order their ends are
     // reached; the bytes before `from` are only looked at to check a needle that starts there.
@@ -66,14 +63,12 @@ class NeedleSearch {
     static constexpr std::uint64_t kMix2 = 0xc2b2ae3d27d4eb4f;
 
     static std::uint64_t byte(char c) { return static_cast<unsigned char>(c); }
+    static std::size_t pair_of(char a, char b) { return std::size_t(byte(a) << 8 | byte(b)); }
     // The last bytes of every needle, in a table that stays in the first-level cache: on a text dense with
     // needles the bit table is too big for it, and most bytes end no needle's last three.
     static constexpr std::size_t kTailBytes = 3;
     static std::size_t tail_bit(std::uint32_t tail) { return (tail * 0x9e3779b1u) >> 16; }
-    bool may_end_with(std::uint32_t tail) const {
-        std::size_t bit = tail_bit(tail);
-        return (m_tails[bit >> 6] >> (bit & 63)) & 1;
-    }
+    bool may_end_with(std::uint32_t tail) const { return m_tails[tail_bit(tail)]; }
     // Two bits a key, so that few bytes that end no needle get past the table: on a text dense with
     // needles, each of those would cost a look in the groups, which are too many to stay in the cache.
     bool has_bit(std::uint64_t bit) const { return (m_bits[bit >> 6] >> (bit & 63)) & 1; }
@@ -105,8 +100,7 @@ class NeedleSearch {
     std::uint64_t m_top_power =
         1; // kBase to the power key_size, which a byte leaving the key is weighed with
     std::uint32_t m_tail_mask = 0; // the last min(key_size, kTailBytes) bytes
-    std::array<std::uint64_t, 1024> m_tails{};
-    std::array<std::uint64_t, 1024> m_pairs{};
+    std::bitset<1 << 16> m_tails, m_pairs; // by tail_bit(), and by pair_of()
     std::vector<std::uint64_t> m_bits;
     unsigned m_bit_shift = 63;
     // The needles by bucket, a power of two of them, about one needle each: 4 bytes a bucket for the start
